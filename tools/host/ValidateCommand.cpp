@@ -1,0 +1,504 @@
+#include "Commands.h"
+
+#include "ExpectedParameters.h"
+#include "PluginLoader.h"
+#include "Renderer.h"
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace
+{
+// The plug-in clips its output to this magnitude whatever the input and the settings.
+constexpr float outputLimit = 20.0f;
+constexpr double defaultRate = 48000.0;
+constexpr double defaultBpm = 120.0;
+constexpr int maxBlock = 8192;
+
+// Moderate noise with a few impulses: exercises the delay lines and the feedback.
+void fillTestSignal (juce::AudioBuffer<float>& audio, juce::Random& rng, float level = 0.5f)
+{
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+    {
+        float* data = audio.getWritePointer (ch);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            data[i] = level * (rng.nextFloat() * 2.0f - 1.0f) * (i % 9000 < 3000 ? 1.0f : 0.1f);
+        if (audio.getNumSamples() > 0)
+            data[0] = level;
+    }
+}
+
+struct OutputWatch
+{
+    bool finite = true;
+    float peak = 0.0f;
+
+    void add (const juce::AudioBuffer<float>& block)
+    {
+        finite = finite && allFinite (block);
+        peak = juce::jmax (peak, peakMagnitude (block));
+    }
+    bool ok() const { return finite && peak <= outputLimit; }
+    juce::String describe() const
+    {
+        if (! finite)
+            return "non-finite output";
+        return "peak " + juce::String (peak, 3) + (peak > outputLimit ? " exceeds the output clip of 20" : "");
+    }
+};
+
+class Validator
+{
+public:
+    explicit Validator (PluginLoader& loaderIn) : loader (loaderIn) {}
+
+    int run()
+    {
+        if (! checkLoads())
+            return finish();
+        checkParameters();
+        checkStateRestore();
+        for (double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+            checkSampleRate (rate);
+        checkFixedBlockSizes();
+        checkVaryingBlockSizes();
+        checkAutomation();
+        checkNonFiniteInput();
+        checkLoudInput();
+        checkRapidStateLoads();
+        return finish();
+    }
+
+private:
+    PluginLoader& loader;
+    int passed = 0, failed = 0;
+    juce::Random rng { 20240611 };
+
+    void report (bool ok, const juce::String& check, const juce::String& detail)
+    {
+        (ok ? passed : failed)++;
+        std::cout << (ok ? "PASS " : "FAIL ") << check << ": " << detail << std::endl;
+    }
+
+    int finish()
+    {
+        std::cout << passed << " passed, " << failed << " failed" << std::endl;
+        return failed == 0 ? 0 : 1;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> fresh (double rate, int block, const juce::String& check)
+    {
+        juce::String error;
+        auto instance = loader.createInstance (rate, block, error);
+        if (instance == nullptr)
+            report (false, check, error);
+        return instance;
+    }
+
+    // The hosted parameter for every expected row, or nullptr where it is missing.
+    static std::vector<juce::AudioProcessorParameter*> mapParameters (juce::AudioProcessor& processor)
+    {
+        std::vector<juce::AudioProcessorParameter*> mapped;
+        for (const auto& expected : expectedParameters())
+        {
+            juce::AudioProcessorParameter* match = nullptr;
+            for (auto* param : processor.getParameters())
+                if (parameterHasId (*param, expected.id))
+                    match = param;
+            mapped.push_back (match);
+        }
+        return mapped;
+    }
+
+    static bool allMapped (const std::vector<juce::AudioProcessorParameter*>& mapped)
+    {
+        return std::find (mapped.begin(), mapped.end(), nullptr) == mapped.end();
+    }
+
+    // A random normalised value that the parameter can hold exactly (whole steps stay whole).
+    float randomValueFor (const ExpectedParameter& expected)
+    {
+        if (! expected.wholeNumbers)
+            return rng.nextFloat();
+        const int steps = (int) (expected.maximum - expected.minimum);
+        return expected.normalise (expected.minimum + (float) rng.nextInt (steps + 1));
+    }
+
+    std::vector<float> randomiseAll (const std::vector<juce::AudioProcessorParameter*>& mapped)
+    {
+        std::vector<float> values;
+        const auto& table = expectedParameters();
+        for (size_t i = 0; i < table.size(); ++i)
+        {
+            values.push_back (randomValueFor (table[i]));
+            mapped[i]->setValueNotifyingHost (values.back());
+        }
+        return values;
+    }
+
+    // Runs a few blocks and the message loop so that parameter changes travel both ways.
+    static void settle (juce::AudioPluginInstance& instance, Renderer& renderer)
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        for (int i = 0; i < 4; ++i)
+        {
+            block.clear();
+            renderer.processBlock (block.getWritePointer (0), block.getWritePointer (1), 256);
+            pumpMessages (5);
+        }
+        juce::ignoreUnused (instance);
+    }
+
+    static juce::String compareValues (const std::vector<juce::AudioProcessorParameter*>& mapped,
+                                       const std::vector<float>& values)
+    {
+        juce::StringArray wrong;
+        const auto& table = expectedParameters();
+        for (size_t i = 0; i < table.size(); ++i)
+            if (std::abs (mapped[i]->getValue() - values[i]) > 1.0e-4f)
+                wrong.add (table[i].id + " " + juce::String (mapped[i]->getValue(), 4) + " instead of "
+                           + juce::String (values[i], 4));
+        if (wrong.isEmpty())
+            return {};
+        return juce::String (wrong.size()) + " differ (" + wrong[0] + (wrong.size() > 1 ? ", " + wrong[1] : "")
+               + (wrong.size() > 2 ? ", ..." : "") + ")";
+    }
+
+    bool checkLoads()
+    {
+        const auto check = juce::String ("loads");
+        auto instance = fresh (defaultRate, 512, check);
+        if (instance == nullptr)
+            return false;
+        const auto& d = loader.getDescription();
+        report (true, check, d.pluginFormatName + " \"" + d.name + "\" " + d.version + ", "
+                                 + juce::String (instance->getTotalNumInputChannels()) + " in / "
+                                 + juce::String (instance->getTotalNumOutputChannels()) + " out");
+        return true;
+    }
+
+    void checkParameters()
+    {
+        auto instance = fresh (defaultRate, 512, "parameters");
+        if (instance == nullptr)
+            return;
+        const auto mapped = mapParameters (*instance);
+        const auto& table = expectedParameters();
+
+        juce::StringArray missing, extra;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (mapped[i] == nullptr)
+                missing.add (table[i].id);
+
+        juce::String bypassNote;
+        for (auto* param : instance->getParameters())
+        {
+            if (std::find (mapped.begin(), mapped.end(), param) != mapped.end())
+                continue;
+            // A wrapper may add its own bypass switch; anything else is unexpected.
+            if (param == instance->getBypassParameter() || param->getName (64).equalsIgnoreCase ("bypass"))
+                bypassNote = " (+1 wrapper bypass \"" + param->getName (64) + "\")";
+            else
+                extra.add ("\"" + param->getName (64) + "\"");
+        }
+
+        const int matched = (int) table.size() - missing.size();
+        const bool countOk = missing.isEmpty() && extra.isEmpty();
+        report (countOk, "122 parameters",
+                juce::String (instance->getParameters().size()) + " published, " + juce::String (matched)
+                    + " of 122 found by id" + bypassNote
+                    + (missing.isEmpty() ? juce::String() : ", missing " + missing.joinIntoString (" ", 0, 4)
+                                                                + (missing.size() > 4 ? " ..." : ""))
+                    + (extra.isEmpty() ? juce::String() : ", unexpected " + extra.joinIntoString (" ", 0, 4)));
+
+        juce::StringArray badNames, badDefaults;
+        for (size_t i = 0; i < table.size(); ++i)
+        {
+            if (mapped[i] == nullptr)
+                continue;
+            const auto name = mapped[i]->getName (128);
+            if (name != table[i].name)
+                badNames.add (table[i].id + " is \"" + name + "\" not \"" + table[i].name + "\"");
+            const float wanted = table[i].normalisedDefault();
+            if (std::abs (mapped[i]->getDefaultValue() - wanted) > 1.0e-3f
+                || std::abs (mapped[i]->getValue() - wanted) > 1.0e-3f)
+                badDefaults.add (table[i].id + " default " + juce::String (mapped[i]->getDefaultValue(), 4)
+                                 + " value " + juce::String (mapped[i]->getValue(), 4) + " not "
+                                 + juce::String (wanted, 4));
+        }
+        report (matched > 0 && badNames.isEmpty(), "parameter names",
+                badNames.isEmpty() ? juce::String (matched) + " match"
+                                   : juce::String (badNames.size()) + " differ: " + badNames.joinIntoString ("; ", 0, 3));
+        report (matched > 0 && badDefaults.isEmpty(), "parameter defaults",
+                badDefaults.isEmpty() ? juce::String (matched) + " match (normalised default and initial value)"
+                                      : juce::String (badDefaults.size()) + " differ: "
+                                            + badDefaults.joinIntoString ("; ", 0, 3));
+    }
+
+    void checkStateRestore()
+    {
+        const auto check = juce::String ("state restores in another instance");
+        auto source = fresh (defaultRate, 512, check);
+        auto target = source != nullptr ? fresh (defaultRate, 512, check) : nullptr;
+        if (target == nullptr)
+            return;
+        const auto sourceParams = mapParameters (*source), targetParams = mapParameters (*target);
+        if (! allMapped (sourceParams))
+        {
+            report (false, check, "the 122 parameters are not all there");
+            return;
+        }
+
+        Renderer sourceRenderer (*source, defaultRate, 512, defaultBpm);
+        Renderer targetRenderer (*target, defaultRate, 512, defaultBpm);
+        const auto values = randomiseAll (sourceParams);
+        settle (*source, sourceRenderer);
+
+        juce::MemoryBlock state;
+        source->getStateInformation (state);
+        target->setStateInformation (state.getData(), (int) state.getSize());
+        settle (*target, targetRenderer);
+
+        const auto differences = compareValues (targetParams, values);
+        report (differences.isEmpty(), check,
+                differences.isEmpty() ? "122 random values came back (" + juce::String ((int) state.getSize())
+                                            + " bytes of state)"
+                                      : differences);
+    }
+
+    void checkSampleRate (double rate)
+    {
+        const auto check = "sample rate " + juce::String (rate / 1000.0, 1) + " kHz";
+        auto instance = fresh (rate, 512, check);
+        if (instance == nullptr)
+            return;
+        Renderer renderer (*instance, rate, 512, defaultBpm);
+        juce::AudioBuffer<float> audio (2, (int) rate);
+        fillTestSignal (audio, rng);
+        renderer.process (audio.getWritePointer (0), audio.getWritePointer (1), audio.getNumSamples(), 512);
+        OutputWatch watch;
+        watch.add (audio);
+        report (watch.ok(), check, "1 s in blocks of 512, " + watch.describe());
+    }
+
+    void checkFixedBlockSizes()
+    {
+        const auto check = juce::String ("block sizes 1 to 8192");
+        auto instance = fresh (defaultRate, maxBlock, check);
+        if (instance == nullptr)
+            return;
+        Renderer renderer (*instance, defaultRate, maxBlock, defaultBpm);
+        OutputWatch watch;
+        const int sizes[] = { 1, 2, 3, 17, 64, 127, 256, 1000, 4097, 8191, 8192 };
+        for (int size : sizes)
+        {
+            juce::AudioBuffer<float> audio (2, juce::jmax (size * 4, 4800));
+            fillTestSignal (audio, rng);
+            renderer.process (audio.getWritePointer (0), audio.getWritePointer (1), audio.getNumSamples(), size);
+            watch.add (audio);
+        }
+        report (watch.ok(), check, "1 2 3 17 64 127 256 1000 4097 8191 8192, " + watch.describe());
+    }
+
+    void checkVaryingBlockSizes()
+    {
+        const auto check = juce::String ("varying block sizes");
+        auto instance = fresh (defaultRate, maxBlock, check);
+        if (instance == nullptr)
+            return;
+        Renderer renderer (*instance, defaultRate, maxBlock, defaultBpm);
+        juce::AudioBuffer<float> audio (2, (int) (defaultRate * 4));
+        fillTestSignal (audio, rng);
+        int blocks = 0;
+        for (int start = 0; start < audio.getNumSamples(); ++blocks)
+        {
+            // Mostly small odd sizes, now and then a large one, as hosts with automation splits do.
+            const int size = juce::jmin (rng.nextInt (8) == 0 ? 1 + rng.nextInt (maxBlock) : 1 + 2 * rng.nextInt (300),
+                                         audio.getNumSamples() - start);
+            renderer.processBlock (audio.getWritePointer (0) + start, audio.getWritePointer (1) + start, size);
+            start += size;
+        }
+        OutputWatch watch;
+        watch.add (audio);
+        report (watch.ok(), check, "4 s in " + juce::String (blocks) + " random blocks, " + watch.describe());
+    }
+
+    void checkAutomation()
+    {
+        const auto check = juce::String ("random automation while processing");
+        auto instance = fresh (defaultRate, 1024, check);
+        if (instance == nullptr)
+            return;
+        const auto mapped = mapParameters (*instance);
+        std::vector<juce::AudioProcessorParameter*> present;
+        std::vector<const ExpectedParameter*> rows;
+        for (size_t i = 0; i < mapped.size(); ++i)
+            if (mapped[i] != nullptr)
+            {
+                present.push_back (mapped[i]);
+                rows.push_back (&expectedParameters()[i]);
+            }
+        if (present.empty())
+        {
+            report (false, check, "no parameter to automate");
+            return;
+        }
+
+        Renderer renderer (*instance, defaultRate, 1024, defaultBpm);
+        juce::AudioBuffer<float> audio (2, (int) (defaultRate * 6));
+        fillTestSignal (audio, rng);
+        int changes = 0;
+        for (int start = 0; start < audio.getNumSamples();)
+        {
+            for (int k = rng.nextInt (8); k >= 0; --k, ++changes)
+            {
+                const auto pick = (size_t) rng.nextInt ((int) present.size());
+                present[pick]->setValueNotifyingHost (randomValueFor (*rows[pick]));
+            }
+            const int size = juce::jmin (32 + rng.nextInt (993), audio.getNumSamples() - start);
+            renderer.processBlock (audio.getWritePointer (0) + start, audio.getWritePointer (1) + start, size);
+            start += size;
+        }
+        OutputWatch watch;
+        watch.add (audio);
+        report (watch.ok(), check, juce::String (changes) + " changes over 6 s, " + watch.describe());
+    }
+
+    void checkNonFiniteInput()
+    {
+        const auto check = juce::String ("non-finite input");
+        auto instance = fresh (defaultRate, 512, check);
+        if (instance == nullptr)
+            return;
+        Renderer renderer (*instance, defaultRate, 512, defaultBpm);
+        juce::AudioBuffer<float> audio (2, (int) (defaultRate * 3));
+        fillTestSignal (audio, rng);
+        // NaN, +inf and -inf, alone and in runs, in the first second; then ordinary audio.
+        const float bad[] = { NAN, INFINITY, -INFINITY };
+        for (int i = 0; i < 40; ++i)
+        {
+            const int at = rng.nextInt ((int) defaultRate);
+            const int run = rng.nextBool() ? 1 : 1 + rng.nextInt (600);
+            for (int j = at; j < juce::jmin (at + run, audio.getNumSamples()); ++j)
+                audio.setSample (rng.nextInt (2), j, bad[i % 3]);
+        }
+        renderer.process (audio.getWritePointer (0), audio.getWritePointer (1), audio.getNumSamples(), 512);
+        OutputWatch watch;
+        watch.add (audio);
+        report (watch.ok(), check, "NaN and infinities in the first of 3 s, " + watch.describe());
+    }
+
+    void checkLoudInput()
+    {
+        const auto check = juce::String ("very loud input");
+        auto instance = fresh (defaultRate, 512, check);
+        if (instance == nullptr)
+            return;
+        Renderer renderer (*instance, defaultRate, 512, defaultBpm);
+        juce::AudioBuffer<float> audio (2, (int) (defaultRate * 3));
+        fillTestSignal (audio, rng, 1.0e6f);
+        for (int i = 0; i < 2000; ++i)
+            audio.setSample (rng.nextInt (2), rng.nextInt (audio.getNumSamples()), rng.nextBool() ? 1.0e12f : -1.0e12f);
+        renderer.process (audio.getWritePointer (0), audio.getWritePointer (1), audio.getNumSamples(), 512);
+        OutputWatch watch;
+        watch.add (audio);
+        report (watch.ok(), check, "noise at 10^6 with peaks of 10^12 for 3 s, " + watch.describe());
+    }
+
+    void checkRapidStateLoads()
+    {
+        const auto check = juce::String ("rapid state loads while processing");
+        auto donor = fresh (defaultRate, 256, check);
+        auto instance = donor != nullptr ? fresh (defaultRate, 256, check) : nullptr;
+        if (instance == nullptr)
+            return;
+        const auto donorParams = mapParameters (*donor), params = mapParameters (*instance);
+        if (! allMapped (donorParams))
+        {
+            report (false, check, "the 122 parameters are not all there");
+            return;
+        }
+
+        // Two different saved states from one instance.
+        juce::MemoryBlock states[2];
+        std::vector<float> values[2];
+        {
+            Renderer donorRenderer (*donor, defaultRate, 256, defaultBpm);
+            for (int s = 0; s < 2; ++s)
+            {
+                values[s] = randomiseAll (donorParams);
+                settle (*donor, donorRenderer);
+                donor->getStateInformation (states[s]);
+            }
+        }
+
+        // The audio thread keeps running while the message thread loads state after state.
+        Renderer renderer (*instance, defaultRate, 256, defaultBpm);
+        std::atomic<bool> running { true }, finite { true };
+        std::atomic<int> blocks { 0 };
+        std::thread audioThread ([&]
+        {
+            juce::AudioBuffer<float> block (2, 256);
+            juce::Random noise (7);
+            while (running)
+            {
+                fillTestSignal (block, noise);
+                renderer.processBlock (block.getWritePointer (0), block.getWritePointer (1), 256);
+                if (! allFinite (block) || peakMagnitude (block) > outputLimit)
+                    finite = false;
+                ++blocks;
+            }
+        });
+
+        constexpr int loads = 100;
+        for (int i = 0; i < loads; ++i)
+        {
+            const auto& state = states[i % 2];
+            instance->setStateInformation (state.getData(), (int) state.getSize());
+            if (i % 10 == 0)
+                pumpMessages (1);
+        }
+        pumpMessages (200);
+        running = false;
+        audioThread.join();
+        settle (*instance, renderer);
+
+        // The last load was the second state.
+        const auto differences = compareValues (params, values[1]);
+        const bool ok = finite && differences.isEmpty();
+        report (ok, check,
+                juce::String (loads) + " loads during " + juce::String (blocks.load()) + " blocks, "
+                    + (finite ? "output finite and within 20" : "non-finite or unclipped output")
+                    + (differences.isEmpty() ? ", the last state holds" : ", " + differences));
+    }
+};
+} // namespace
+
+int runValidate (const juce::StringArray& args)
+{
+    CommandLine line;
+    juce::String error;
+    if (! line.parse (args, {}, error) || line.words.size() != 1)
+    {
+        std::cerr << "tarnix-host validate: " << (error.isNotEmpty() ? error : juce::String ("name one bundle"))
+                  << "\nusage: tarnix-host validate <bundle>\n";
+        return 2;
+    }
+
+    if (expectedParameters().size() != 122)
+    {
+        std::cerr << "tarnix-host validate: the expected parameter list has " << expectedParameters().size()
+                  << " rows\n";
+        return 1;
+    }
+
+    PluginLoader loader;
+    if (! loader.open (line.words[0], error))
+    {
+        std::cout << "FAIL loads: " << error << "\n0 passed, 1 failed" << std::endl;
+        return 1;
+    }
+    return Validator (loader).run();
+}
