@@ -82,17 +82,17 @@ bool applyAssignment (juce::AudioProcessor& processor, const juce::String& assig
     const auto id = assignment.substring (0, equals).trim();
     const auto text = assignment.substring (equals + 1).trim();
 
-    auto* param = findParameter (processor, id);
-    if (param == nullptr)
-    {
-        error = "unknown parameter id \"" + id + "\"";
-        return false;
-    }
-
     double plain = 0.0;
     if (! parseNumber (text, plain))
     {
         error = "bad value \"" + text + "\" for " + id + ": not a number";
+        return false;
+    }
+
+    auto* param = findParameter (processor, id);
+    if (param == nullptr)
+    {
+        error = "unknown parameter id \"" + id + "\"";
         return false;
     }
 

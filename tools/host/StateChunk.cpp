@@ -58,11 +58,19 @@ bool readStateXmlFile (const juce::File& file, juce::String& singleLineXml, juce
         return false;
     }
 
+    // JUCE's parser accepts a document cut off inside its root tag; a whole one ends with '>'.
+    if (! text.trimEnd().endsWithChar ('>'))
+    {
+        error = "state file is not XML (it ends before its last tag is closed): " + file.getFullPathName();
+        return false;
+    }
+
     juce::XmlDocument document (text);
     const auto xml = document.getDocumentElement();
-    if (xml == nullptr)
+    if (xml == nullptr || document.getLastParseError().isNotEmpty())
     {
-        error = "state file is not XML (" + document.getLastParseError() + "): " + file.getFullPathName();
+        error = "state file is not XML (" + (document.getLastParseError().isNotEmpty() ? document.getLastParseError() : juce::String ("no element"))
+                + "): " + file.getFullPathName();
         return false;
     }
     if (! xml->hasTagName ("TARNIXFREE"))

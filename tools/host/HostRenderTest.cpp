@@ -12,7 +12,7 @@ namespace
 constexpr int impulseAt = 12000; // after the transport start, which clears the delay lines
 constexpr int echoDelay = 18000;
 
-class EchoRender : public ::testing::Test
+class HostRender : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -27,22 +27,22 @@ protected:
 
     void TearDown() override { folder.deleteRecursively(); }
 
-    // Runs the host; returns its output, failing the test on a non-zero exit.
-    juce::String host (juce::StringArray args)
+    // Runs the host; returns its output and checks its exit code.
+    juce::String host (juce::StringArray args, juce::uint32 expectedExit = 0)
     {
         args.insert (0, TARNIX_HOST_EXE);
         juce::ChildProcess child;
         EXPECT_TRUE (child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
         const auto output = child.readAllProcessOutput();
         child.waitForProcessToFinish (120000);
-        EXPECT_EQ (child.getExitCode(), 0u) << args.joinIntoString (" ") << "\n" << output;
+        EXPECT_EQ (child.getExitCode(), expectedExit) << args.joinIntoString (" ") << "\n" << output;
         return output;
     }
 
     juce::File folder;
 };
 
-TEST_F (EchoRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
+TEST_F (HostRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
 {
     const auto in = folder.getChildFile ("impulse.wav"), out = folder.getChildFile ("out.wav");
     host ({ "generate", "--out", in.getFullPathName(), "--signal", "impulse", "--seconds", "1.5", "--rate", "48000",
@@ -87,6 +87,52 @@ TEST_F (EchoRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
         for (int i = impulseAt + 64; i < impulseAt + echoDelay - 64; ++i)
             between = juce::jmax (between, std::abs (y[i]));
         EXPECT_LT (between, 0.1f * std::abs (y[echo]));
+    }
+}
+
+// Each bad input stops the render with its own message and writes no output file.
+TEST_F (HostRender, BadInputsAreRefusedWithAClearMessage)
+{
+    const auto in = folder.getChildFile ("in.wav"), out = folder.getChildFile ("out.wav");
+    host ({ "generate", "--out", in.getFullPathName(), "--seconds", "0.1" });
+    const auto notWav = folder.getChildFile ("text.wav");
+    notWav.replaceWithText ("not audio");
+    const auto wrongRoot = folder.getChildFile ("other.xml");
+    wrongRoot.replaceWithText ("<OTHERPLUGIN simpl_fb=\"0.5\"/>");
+    const auto notXml = folder.getChildFile ("broken.xml");
+    notXml.replaceWithText ("<TARNIXFREE simpl_fb=");
+
+    struct Case
+    {
+        const char* what;
+        juce::StringArray extra;
+        juce::String inPath;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "missing input", {}, folder.getChildFile ("nothing.wav").getFullPathName(), "input file not found" },
+        { "unreadable WAV", {}, notWav.getFullPathName(), "not a readable WAV file" },
+        { "unknown parameter id", { "--set", "no_such_param=0.5" }, in.getFullPathName(),
+          "unknown parameter id \"no_such_param\"" },
+        { "value that is not a number", { "--set", "simpl_fb=loud" }, in.getFullPathName(),
+          "bad value \"loud\" for simpl_fb" },
+        { "state with a foreign root", { "--state", wrongRoot.getFullPathName() }, in.getFullPathName(),
+          "not <TARNIXFREE>" },
+        { "state that is not XML", { "--state", notXml.getFullPathName() }, in.getFullPathName(), "is not XML" },
+        { "missing state file", { "--state", folder.getChildFile ("none.xml").getFullPathName() },
+          in.getFullPathName(), "state file not found" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        out.deleteFile();
+        juce::StringArray args { "render", "--in", c.inPath, "--out", out.getFullPathName(), "--plugin",
+                                 TARNIX_TEST_BUNDLE };
+        args.addArray (c.extra);
+        const auto output = host (args, 1);
+        EXPECT_TRUE (output.contains (c.message)) << output;
+        EXPECT_FALSE (out.exists());
     }
 }
 } // namespace
