@@ -1,0 +1,69 @@
+#pragma once
+
+#include "params/QoMidiLearnHandler.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
+
+// The user's own settings that outlive a session (preset folders, window scale and size,
+// corner resizer), kept in the per-user settings file, plus a few state values that the
+// processor, the state XML and the editor share. One per plug-in instance, as a base of the
+// processor; message thread only, apart from playHeadPassed.
+class PluginSettingState : public QoMidiLearnHandler
+{
+public:
+    PluginSettingState();
+
+    // Opens the settings file (and its read-only all-users twin) and reads the ten keys.
+    // Called once, at the end of the processor's construction.
+    void readSettingFile();
+
+    // Writes the ten keys from the members and saves the file when any of them changed.
+    void updateAndSaveSettingFile();
+
+    // Lets the user pick the main preset folder; the choice is stored and saved.
+    void selectPresetFolderLocation();
+
+    // What the folder chooser's callback does with its result. A dismissed chooser gives an
+    // empty file, which changes nothing: the user's folder must not be replaced by "".
+    void applyPresetFolderChoice (const juce::File& chosen);
+
+    // Where the folder chooser starts: the folder that holds the current preset folder.
+    juce::File getFolderChooserStartLocation() const;
+
+    // Keeps a scale within what the editor can show; non-finite numbers count as 0.
+    static float clampedScaleFactor (double scale) noexcept;
+
+    static constexpr float minScaleFactor = 0.4f;
+    static constexpr float maxScaleFactor = 8.0f;
+
+    juce::ApplicationProperties appProperties;
+    // The three flags are atomic: state loads, host automation and the audio path may run
+    // on other threads than the message thread.
+    std::atomic<bool> playHeadPassed { false };
+    bool openglonoff = false;
+    juce::String currentPresetPath;
+    juce::String lastSaveFolder;
+    juce::Value presetNameValue { juce::var ("Preset") };
+    juce::Value presetLocation { juce::var (juce::String()) };
+    juce::String presetLocation_fxunit;
+    juce::String presetLocation_ws;
+    juce::String presetLocation_steplfo;
+    juce::String presetLocation_mpe;
+    int window_width = 1100;  // stored only; the editor's size follows window_scalefactor
+    int window_height = 670;
+    int defaultWindowWidth = 1100;  // saved instead of the stored pair while window_width <= 0
+    int defaultWindowHeight = 670;
+    float window_scalefactor = 1.0f;
+    bool resize_rightcorner = true;
+    juce::String stateRootTag { "TARNIXFREE" };
+    std::atomic<bool> initialRestore { true };
+    std::atomic<bool> stateLoading { false };
+    std::unique_ptr<juce::FileChooser> folderChooser;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSettingState)
+};

@@ -1,0 +1,109 @@
+#include "platform/QoFolders.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace qo::folders
+{
+namespace
+{
+juce::File presetsBaseFolder()
+{
+   #if JUCE_MAC
+    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
+        .getChildFile ("Audio/Presets/Zarvelle");
+   #else
+    // The XDG rules: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
+    juce::String dataHome;
+    if (const char* env = std::getenv ("XDG_DATA_HOME"))
+        dataHome = juce::String::fromUTF8 (env);
+
+    const auto dataFolder = dataHome.startsWithChar ('/')
+                              ? juce::File (dataHome)
+                              : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+
+    return dataFolder.getChildFile ("Audio/Presets/Zarvelle");
+   #endif
+}
+
+juce::File presetFolder (const char* name)
+{
+    auto folder = presetsBaseFolder().getChildFile (name);
+   #if ! JUCE_MAC
+    // A failure leaves the path as it is; saving a preset there will then fail quietly.
+    if (! folder.isDirectory())
+        folder.createDirectory();
+   #endif
+    return folder;
+}
+} // namespace
+
+juce::PropertiesFile::Options settingsFileOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "Tarnix free";
+    options.filenameSuffix = "ini";
+   #if JUCE_MAC
+    options.folderName = "Zarvelle";
+   #else
+    // JUCE joins this to "~" (or "/var" for all users) and ignores XDG_CONFIG_HOME.
+    options.folderName = ".config/Zarvelle";
+   #endif
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+juce::File userSettingsFile()
+{
+    return settingsFileOptions().getDefaultFile();
+}
+
+juce::File commonSettingsFile()
+{
+    auto options = settingsFileOptions();
+    options.commonToAllUsers = true;
+    return options.getDefaultFile();
+}
+
+juce::File presetRootFolder()       { return presetFolder ("Tarnix_free"); }
+juce::File fxUnitPresetFolder()     { return presetFolder ("Tarnix_FxUnit"); }
+juce::File waveshaperPresetFolder() { return presetFolder ("Pellor"); }
+juce::File stepLfoPresetFolder()    { return presetFolder ("Mirrat"); }
+juce::File mpePresetFolder()        { return presetFolder ("Ostune"); }
+
+bool openFolderInFileBrowser (const juce::File& folder)
+{
+    if (folder == juce::File() || ! folder.isDirectory())
+        return false;
+
+   #if JUCE_MAC
+    return juce::Process::openDocument (folder.getFullPathName(), {});
+   #else
+    // Launched processes are kept until they have ended, so each one is reaped (isRunning
+    // waits for it without blocking) instead of staying behind as a zombie.
+    static juce::CriticalSection lock;
+    static std::vector<std::unique_ptr<juce::ChildProcess>> launched;
+
+    const juce::ScopedLock sl (lock);
+    launched.erase (std::remove_if (launched.begin(), launched.end(),
+                                    [] (const auto& p) { return ! p->isRunning(); }),
+                    launched.end());
+
+    auto process = std::make_unique<juce::ChildProcess>();
+    // A full path always begins with '/', so xdg-open cannot take it for an option.
+    if (! process->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0))
+        return false;
+
+    launched.push_back (std::move (process));
+    return true;
+   #endif
+}
+} // namespace qo::folders

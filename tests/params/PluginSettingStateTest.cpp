@@ -1,0 +1,405 @@
+#include "params/PluginSettingState.h"
+#include "platform/ScopedHomeFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using KeyValues = std::vector<std::pair<const char*, const char*>>;
+
+// A settings document as the framework's XML properties format writes it.
+std::string props (const KeyValues& values)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n";
+    for (const auto& [name, val] : values)
+        xml += std::string ("  <VALUE name=\"") + name + "\" val=\"" + val + "\"/>\n";
+    return xml + "</PROPERTIES>\n";
+}
+
+const char* const tenKeys[] = { "presetLocation", "presetLocation_fxunit", "presetLocation_ws",
+                                "presetLocation_steplfo", "presetLocation_mpe", "openglonoff",
+                                "window_width", "window_height", "window_scalefactor", "resize_rightcorner" };
+
+class PluginSettingStateTest : public ::testing::Test
+{
+protected:
+    qo::test::ScopedHomeFolder scopedHome;
+    const juce::File& home = scopedHome.home;
+
+    void SetUp() override { ASSERT_TRUE (scopedHome.created); }
+
+    // Paths written out here rather than taken from the code under test.
+    juce::File settingsFile() const { return home.getChildFile (".config/Zarvelle/Tarnix free.ini"); }
+    juce::String presetBase() const { return home.getFullPathName() + "/.local/share/Audio/Presets/Zarvelle"; }
+
+    void writeSettings (const std::string& content) const
+    {
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+        ASSERT_TRUE (settingsFile().replaceWithData (content.data(), content.size()));
+    }
+
+    // The saved file as (name, value) pairs in file order.
+    std::vector<std::pair<juce::String, juce::String>> savedValues() const
+    {
+        std::vector<std::pair<juce::String, juce::String>> values;
+        auto xml = juce::parseXML (settingsFile());
+        if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
+            return values;
+        for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+            values.emplace_back (e->getStringAttribute ("name"), e->getStringAttribute ("val"));
+        return values;
+    }
+
+    juce::String savedValue (const char* key) const
+    {
+        for (const auto& [name, val] : savedValues())
+            if (name == key)
+                return val;
+        return "<absent>";
+    }
+};
+
+struct ReadCase
+{
+    const char* what;
+    std::optional<std::string> file;  // nullopt: no settings file at all
+    float scale;
+    int width;
+    int height;
+    const char* presetLocation;  // nullptr: the default preset root
+    bool opengl;
+    bool cornerResizer;
+};
+} // namespace
+
+TEST_F (PluginSettingStateTest, ReadsFixtureFiles)
+{
+    const std::string binaryJunk ("\x00\xff\xfe\x13\x37\x00\x80<PROPERTIES>", 19);
+    const ReadCase cases[] = {
+        { "no file: defaults", std::nullopt, 1.0f, 1100, 670, nullptr, false, true },
+        { "empty set: defaults", props ({}), 1.0f, 1100, 670, nullptr, false, true },
+        { "scale above range", props ({ { "window_scalefactor", "12" } }), 8.0f, 1100, 670, nullptr, false, true },
+        { "scale below range", props ({ { "window_scalefactor", "0.1" } }), 0.4f, 1100, 670, nullptr, false, true },
+        { "scale in range", props ({ { "window_scalefactor", "1.5" } }), 1.5f, 1100, 670, nullptr, false, true },
+        { "scale range ends", props ({ { "window_scalefactor", "8" } }), 8.0f, 1100, 670, nullptr, false, true },
+        { "non-numeric scale reads as 0", props ({ { "window_scalefactor", "big" } }), 0.4f, 1100, 670, nullptr, false, true },
+        { "nan scale reads as 0", props ({ { "window_scalefactor", "nan" } }), 0.4f, 1100, 670, nullptr, false, true },
+        { "inf scale reads as 0", props ({ { "window_scalefactor", "inf" } }), 0.4f, 1100, 670, nullptr, false, true },
+        { "-inf scale reads as 0", props ({ { "window_scalefactor", "-inf" } }), 0.4f, 1100, 670, nullptr, false, true },
+        { "overflowing scale reads as 0", props ({ { "window_scalefactor", "1e999" } }), 0.4f, 1100, 670, nullptr, false, true },
+        { "default width keeps default height", props ({ { "window_width", "1100" }, { "window_height", "500" } }), 1.0f, 1100, 670, nullptr, false, true },
+        { "other width takes the pair", props ({ { "window_width", "1200" }, { "window_height", "500" } }), 1.0f, 1200, 500, nullptr, false, true },
+        { "zero width taken as stored", props ({ { "window_width", "0" } }), 1.0f, 0, 670, nullptr, false, true },
+        { "non-numeric width reads as 0", props ({ { "window_width", "wide" }, { "window_height", "300" } }), 1.0f, 0, 300, nullptr, false, true },
+        { "empty preset location stays empty", props ({ { "presetLocation", "" } }), 1.0f, 1100, 670, "", false, true },
+        { "stored preset location", props ({ { "presetLocation", "/srv/my presets" } }), 1.0f, 1100, 670, "/srv/my presets", false, true },
+        { "switches", props ({ { "openglonoff", "1" }, { "resize_rightcorner", "0" } }), 1.0f, 1100, 670, nullptr, true, false },
+        { "non-zero and non-numeric switches", props ({ { "openglonoff", "2" }, { "resize_rightcorner", "on" } }), 1.0f, 1100, 670, nullptr, true, false },
+        { "not XML", std::string ("window_scalefactor=3\n"), 1.0f, 1100, 670, nullptr, false, true },
+        { "truncated XML", props ({ { "window_scalefactor", "3" } }).substr (0, 80), 1.0f, 1100, 670, nullptr, false, true },
+        { "foreign root", std::string ("<OTHER><VALUE name=\"window_scalefactor\" val=\"3\"/></OTHER>"), 1.0f, 1100, 670, nullptr, false, true },
+        { "binary junk", binaryJunk, 1.0f, 1100, 670, nullptr, false, true },
+        { "empty file", std::string(), 1.0f, 1100, 670, nullptr, false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        settingsFile().deleteFile();
+        if (c.file)
+            writeSettings (*c.file);
+
+        PluginSettingState settings;
+        settings.readSettingFile();
+
+        EXPECT_FLOAT_EQ (settings.window_scalefactor, c.scale);
+        EXPECT_EQ (settings.window_width, c.width);
+        EXPECT_EQ (settings.window_height, c.height);
+        EXPECT_EQ (settings.presetLocation.toString(),
+                   c.presetLocation != nullptr ? juce::String (c.presetLocation) : presetBase() + "/Tarnix_free");
+        EXPECT_EQ (settings.openglonoff, c.opengl);
+        EXPECT_EQ (settings.resize_rightcorner, c.cornerResizer);
+    }
+}
+
+TEST_F (PluginSettingStateTest, ConstructionValuesAndFolderKeys)
+{
+    {
+        PluginSettingState fresh;
+        EXPECT_TRUE (fresh.presetLocation.toString().isEmpty());  // filled by the read
+        EXPECT_EQ (fresh.presetNameValue.toString(), juce::String ("Preset"));
+        EXPECT_EQ (fresh.stateRootTag, juce::String ("TARNIXFREE"));
+        EXPECT_TRUE (fresh.initialRestore);
+        EXPECT_FALSE (fresh.stateLoading);
+        EXPECT_FALSE (fresh.playHeadPassed);
+        EXPECT_TRUE (fresh.currentPresetPath.isEmpty());
+        EXPECT_TRUE (fresh.lastSaveFolder.isEmpty());
+        EXPECT_EQ (fresh.presetLocation_fxunit, presetBase() + "/Tarnix_FxUnit");
+        EXPECT_EQ (fresh.presetLocation_ws, presetBase() + "/Pellor");
+        EXPECT_EQ (fresh.presetLocation_steplfo, presetBase() + "/Mirrat");
+        EXPECT_EQ (fresh.presetLocation_mpe, presetBase() + "/Ostune");
+    }
+
+    writeSettings (props ({ { "presetLocation_ws", "/x/ws" }, { "presetLocation_mpe", "" } }));
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_EQ (settings.presetLocation_ws, juce::String ("/x/ws"));
+    EXPECT_EQ (settings.presetLocation_mpe, juce::String());
+    EXPECT_EQ (settings.presetLocation_fxunit, presetBase() + "/Tarnix_FxUnit");
+    EXPECT_EQ (settings.presetLocation_steplfo, presetBase() + "/Mirrat");
+}
+
+TEST_F (PluginSettingStateTest, SettingsPathThatIsAFolderGivesDefaults)
+{
+    ASSERT_TRUE (settingsFile().createDirectory());
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
+    EXPECT_EQ (settings.window_width, 1100);
+    settings.updateAndSaveSettingFile();  // cannot write over a folder; must not fail
+    EXPECT_TRUE (settingsFile().isDirectory());
+}
+
+TEST_F (PluginSettingStateTest, UnreadableFileGivesDefaults)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+
+    writeSettings (props ({ { "window_scalefactor", "3" } }));
+    ASSERT_EQ (chmod (settingsFile().getFullPathName().toRawUTF8(), 0), 0);
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
+    chmod (settingsFile().getFullPathName().toRawUTF8(), 0600);
+}
+
+TEST_F (PluginSettingStateTest, NothingIsWrittenBeforeTheFirstSave)
+{
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_FALSE (settingsFile().exists());
+
+    // Without a read there are no file options yet: saving does nothing.
+    PluginSettingState unread;
+    unread.updateAndSaveSettingFile();
+    EXPECT_FALSE (settingsFile().exists());
+}
+
+TEST_F (PluginSettingStateTest, SaveWritesTheTenKeysInOrder)
+{
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        settings.updateAndSaveSettingFile();  // also creates the missing "Zarvelle" folder
+    }
+
+    const auto values = savedValues();
+    ASSERT_EQ (values.size(), std::size (tenKeys));
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ (values[i].first, juce::String (tenKeys[i]));
+
+    EXPECT_EQ (savedValue ("presetLocation"), presetBase() + "/Tarnix_free");
+    EXPECT_EQ (savedValue ("presetLocation_fxunit"), presetBase() + "/Tarnix_FxUnit");
+    EXPECT_EQ (savedValue ("presetLocation_ws"), presetBase() + "/Pellor");
+    EXPECT_EQ (savedValue ("presetLocation_steplfo"), presetBase() + "/Mirrat");
+    EXPECT_EQ (savedValue ("presetLocation_mpe"), presetBase() + "/Ostune");
+    EXPECT_EQ (savedValue ("openglonoff"), juce::String ("0"));
+    EXPECT_EQ (savedValue ("window_width"), juce::String ("1100"));
+    EXPECT_EQ (savedValue ("window_height"), juce::String ("670"));
+    EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), 1.0);
+    EXPECT_EQ (savedValue ("resize_rightcorner"), juce::String ("1"));
+}
+
+TEST_F (PluginSettingStateTest, SaveWritesNothingWhenNothingChanged)
+{
+    PluginSettingState settings;
+    settings.readSettingFile();
+    settings.updateAndSaveSettingFile();
+    ASSERT_TRUE (settingsFile().existsAsFile());
+
+    // Gone from disk, the file is only written back when a value changes.
+    ASSERT_TRUE (settingsFile().deleteFile());
+    settings.updateAndSaveSettingFile();
+    EXPECT_FALSE (settingsFile().exists());
+
+    settings.window_scalefactor = 1.5f;
+    settings.updateAndSaveSettingFile();
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), 1.5);
+}
+
+TEST_F (PluginSettingStateTest, CompleteUnchangedFileIsLeftByteForByte)
+{
+    const auto base = presetBase().toStdString();
+    const std::string content = props ({ { "presetLocation", "/srv/presets" },
+                                         { "presetLocation_fxunit", "/srv/fx" },
+                                         { "presetLocation_ws", "/srv/ws" },
+                                         { "presetLocation_steplfo", "/srv/slfo" },
+                                         { "presetLocation_mpe", "/srv/mpe" },
+                                         { "openglonoff", "1" },
+                                         { "window_width", "1200" },
+                                         { "window_height", "500" },
+                                         { "window_scalefactor", "1.5" },
+                                         { "resize_rightcorner", "0" } })
+                                + "<!-- kept -->\n";
+    writeSettings (content);
+
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        settings.updateAndSaveSettingFile();
+    }
+
+    EXPECT_EQ (settingsFile().loadFileAsString().toStdString(), content);
+}
+
+TEST_F (PluginSettingStateTest, StoredSizeRulesOnSave)
+{
+    struct Row
+    {
+        const char* what;
+        KeyValues stored;
+        const char* width;
+        const char* height;
+    };
+    const Row rows[] = {
+        { "default width: height back to 670", { { "window_width", "1100" }, { "window_height", "500" } }, "1100", "670" },
+        { "other width: pair kept", { { "window_width", "1200" }, { "window_height", "500" } }, "1200", "500" },
+        { "zero width: defaults", { { "window_width", "0" }, { "window_height", "500" } }, "1100", "670" },
+        { "negative width: defaults", { { "window_width", "-5" }, { "window_height", "500" } }, "1100", "670" },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        writeSettings (props (row.stored));
+        {
+            PluginSettingState settings;
+            settings.readSettingFile();
+            settings.updateAndSaveSettingFile();
+        }
+        EXPECT_EQ (savedValue ("window_width"), juce::String (row.width));
+        EXPECT_EQ (savedValue ("window_height"), juce::String (row.height));
+    }
+}
+
+TEST_F (PluginSettingStateTest, UnreadableFileIsReplacedByACompleteOne)
+{
+    writeSettings ("<PROPERTIES><VALUE name=");
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        settings.updateAndSaveSettingFile();
+    }
+    EXPECT_EQ (savedValues().size(), std::size (tenKeys));
+}
+
+TEST_F (PluginSettingStateTest, SavedValuesReadBackTheSame)
+{
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        settings.window_scalefactor = 1.1f;  // not exact in binary: the text must round-trip
+        settings.window_width = 1234;
+        settings.window_height = 567;
+        settings.resize_rightcorner = false;
+        settings.openglonoff = true;
+        settings.presetLocation = "/srv/presets/with \"quotes\" & <angles>";
+        settings.presetLocation_steplfo = "/srv/steps";
+        settings.updateAndSaveSettingFile();
+    }
+
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_EQ (settings.window_scalefactor, 1.1f);
+    EXPECT_EQ (settings.window_width, 1234);
+    EXPECT_EQ (settings.window_height, 567);
+    EXPECT_FALSE (settings.resize_rightcorner);
+    EXPECT_TRUE (settings.openglonoff);
+    EXPECT_EQ (settings.presetLocation.toString(), juce::String ("/srv/presets/with \"quotes\" & <angles>"));
+    EXPECT_EQ (settings.presetLocation_steplfo, juce::String ("/srv/steps"));
+}
+
+TEST_F (PluginSettingStateTest, FailedSaveChangesNothingAndIsRetried)
+{
+    // A plain file where the ".config" folder should be: the save cannot create its folder.
+    auto blocker = home.getChildFile (".config");
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+    PluginSettingState settings;
+    settings.readSettingFile();
+    settings.window_scalefactor = 2.0f;
+    settings.updateAndSaveSettingFile();
+    EXPECT_FALSE (settingsFile().exists());
+    EXPECT_FLOAT_EQ (settings.window_scalefactor, 2.0f);
+
+    ASSERT_TRUE (blocker.deleteFile());
+    settings.updateAndSaveSettingFile();  // nothing changed since, but the set still needs writing
+    ASSERT_TRUE (settingsFile().existsAsFile());
+    EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), 2.0);
+}
+
+TEST_F (PluginSettingStateTest, NonFiniteScaleIsNeverSaved)
+{
+    PluginSettingState settings;
+    settings.readSettingFile();
+    settings.window_scalefactor = std::numeric_limits<float>::quiet_NaN();
+    settings.updateAndSaveSettingFile();
+    EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), 0.4000000059604645);
+}
+
+TEST_F (PluginSettingStateTest, CancelledFolderChooserKeepsThePresetFolder)
+{
+    writeSettings (props ({ { "presetLocation", "/srv/my presets" } }));
+    PluginSettingState settings;
+    settings.readSettingFile();
+    const auto before = settingsFile().loadFileAsString();
+
+    settings.applyPresetFolderChoice (juce::File());
+
+    EXPECT_EQ (settings.presetLocation.toString(), juce::String ("/srv/my presets"));
+    EXPECT_EQ (settingsFile().loadFileAsString(), before);  // nothing saved either
+
+    // A fresh instance still finds the user's folder.
+    PluginSettingState next;
+    next.readSettingFile();
+    EXPECT_EQ (next.presetLocation.toString(), juce::String ("/srv/my presets"));
+}
+
+TEST_F (PluginSettingStateTest, ChosenFolderIsStoredAndSaved)
+{
+    PluginSettingState settings;
+    settings.readSettingFile();
+    auto chosen = home.getChildFile ("chosen presets");
+    ASSERT_TRUE (chosen.createDirectory());
+
+    settings.applyPresetFolderChoice (chosen);
+
+    EXPECT_EQ (settings.presetLocation.toString(), chosen.getFullPathName());
+    EXPECT_EQ (savedValue ("presetLocation"), chosen.getFullPathName());
+    EXPECT_EQ (savedValues().size(), std::size (tenKeys));
+}
+
+TEST_F (PluginSettingStateTest, FolderChooserStartsAtTheParentOfThePresetFolder)
+{
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_EQ (settings.getFolderChooserStartLocation().getFullPathName(), presetBase());
+
+    settings.presetLocation = "/srv/a/b";
+    EXPECT_EQ (settings.getFolderChooserStartLocation().getFullPathName(), juce::String ("/srv/a"));
+
+    // An empty or relative text has no parent to start from.
+    settings.presetLocation = "";
+    EXPECT_EQ (settings.getFolderChooserStartLocation(), juce::File());
+    settings.presetLocation = "relative/folder";
+    EXPECT_EQ (settings.getFolderChooserStartLocation(), juce::File());
+}
