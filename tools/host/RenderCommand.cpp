@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "ExpectedParameters.h"
+
 #include "PluginLoader.h"
 #include "Renderer.h"
 #include "StateChunk.h"
@@ -21,6 +23,18 @@ int misuse (const juce::String& message)
               << "usage: tarnix-host render --in in.wav --out out.wav [--plugin bundle] [--state state.xml]\n"
                  "       [--set id=value ...] [--bpm 120] [--rate <input rate>] [--block 256] [--tail seconds]\n";
     return 2;
+}
+
+// " id=value" for every known parameter whose value is not its default, in plain units.
+juce::String describeChangedParameters (juce::AudioProcessor& processor)
+{
+    juce::String text;
+    for (const auto& expected : expectedParameters())
+        if (auto* param = findParameter (processor, expected.id))
+            if (std::abs (param->getValue() - expected.normalisedDefault()) > 1.0e-5f)
+                text << " " << expected.id << "="
+                     << juce::String (expected.minimum + param->getValue() * (expected.maximum - expected.minimum), 4);
+    return text.isEmpty() ? juce::String (" none") : text;
 }
 
 // Files longer than this many seconds of audio report their progress.
@@ -109,6 +123,12 @@ int runRender (const juce::StringArray& args)
     if (showProgress)
         std::cerr << "\n";
 
+    // Read back after rendering: an LV2 plug-in reports its values to the host while it runs.
+    if (stateXml.isNotEmpty() || ! line.assignments.isEmpty())
+    {
+        pumpMessages (20);
+        std::cerr << "settings away from their defaults:" << describeChangedParameters (*plugin) << "\n";
+    }
     plugin->releaseResources();
 
     if (! allFinite (audio))
