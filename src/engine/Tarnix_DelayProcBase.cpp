@@ -1,0 +1,75 @@
+#include "engine/Tarnix_DelayProcBase.h"
+
+#include "platform/QoVecOps.h"
+
+#include <cmath>
+
+Tarnix_DelayProcBase::LoopFilter::LoopFilter (float sampleRate, float cutoffHz)
+    : fs (sampleRate), invFs (1.0f / sampleRate)
+{
+    setCutoff (cutoffHz);
+}
+
+void Tarnix_DelayProcBase::LoopFilter::setCutoff (float cutoffHz) noexcept
+{
+    cutoff = cutoffHz;
+    const float g = std::tan (2.0f * juce::MathConstants<float>::pi * cutoffHz * invFs * 0.5f) * (2.0f * fs) * invFs
+                    * 0.5f;
+    G = g / (1.0f + g);
+}
+
+void Tarnix_DelayProcBase::DelayTimeSmoother::prepare (double rate) noexcept
+{
+    sampleRate = rate;
+    s1[0] = s1[1] = s2[0] = s2[1] = 0.0f;
+    sensitivity = 1.4f;
+    const float t = std::tan (juce::MathConstants<float>::pi * wc);
+    g0 = 2.0f * t / (1.0f + t);
+}
+
+void Tarnix_DelayProcBase::DelayTimeSmoother::processConstant (float* dest, float x, int n, int channel) noexcept
+{
+    // Once a step leaves both stages unchanged, every later step with the same
+    // input does too: the rest of the block is that value, bit for bit.
+    int i = 0;
+    while (i < n)
+    {
+        const float before1 = s1[channel], before2 = s2[channel];
+        dest[i++] = processSample (x, channel);
+        if (s1[channel] == before1 && s2[channel] == before2)
+            break;
+    }
+    qo::vec::fill (dest + i, s2[channel], n - i);
+}
+
+Tarnix_DelayProcBase::Tarnix_DelayProcBase (Tarnix_DelayData& d) : data (d) {}
+
+Tarnix_DelayProcBase::~Tarnix_DelayProcBase() = default;
+
+void Tarnix_DelayProcBase::parameterChanged (int, float) {}
+
+void Tarnix_DelayProcBase::setCurParamState (std::array<float, 5>, std::array<float, 4>) {}
+
+void Tarnix_DelayProcBase::clearDelayLineBuf() noexcept
+{
+    delayLines.clear();
+}
+
+void Tarnix_DelayProcBase::allocateDelayLines (int length)
+{
+    delayLines = juce::dsp::AudioBlock<float> (lineMemory, 2, (size_t) length, 16);
+    lineLength = length - 1;
+    for (int c = 0; c < 2; ++c)
+    {
+        lineStart[c] = delayLines.getChannelPointer ((size_t) c);
+        lineEnd[c] = lineStart[c] + lineLength;
+        writePos[c] = lineStart[c] + lineLength - 1;
+    }
+    clearDelayLineBuf();
+}
+
+void Tarnix_DelayProcBase::allocateWorkBuffer (int maxBlockSize)
+{
+    workBuffer = juce::dsp::AudioBlock<float> (workMemory, 2, (size_t) std::max (maxBlockSize, 1), 16);
+    workBuffer.clear();
+}
