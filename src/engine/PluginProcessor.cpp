@@ -9,11 +9,18 @@ TarnixAudioProcessor::BusesProperties TarnixAudioProcessor::makeBusesProperties(
 }
 
 TarnixAudioProcessor::TarnixAudioProcessor()
-    : juce::AudioProcessor (makeBusesProperties())
+    : juce::AudioProcessor (makeBusesProperties()),
+      QoParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
+    // The defaults reach the records before the host can change anything.
+    paramStateReady = false;
+    makeMyParamState();
+    paramStateReady = true;
 }
 
 TarnixAudioProcessor::~TarnixAudioProcessor() = default;
+
+void TarnixAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 void TarnixAudioProcessor::prepareToPlay (double, int) {}
 void TarnixAudioProcessor::releaseResources() {}
