@@ -18,9 +18,28 @@ TarnixAudioProcessor::TarnixAudioProcessor()
     paramStateReady = true;
 }
 
-TarnixAudioProcessor::~TarnixAudioProcessor() = default;
+TarnixAudioProcessor::~TarnixAudioProcessor()
+{
+    juce::MultiTimer::stopTimer (randomiserReleaseJob);
+}
 
 void TarnixAudioProcessor::parameterChanged (const juce::String&, float) {}
+
+// The randomiser stays busy until 200 ms after its last call.
+void TarnixAudioProcessor::rndRstFinished()
+{
+    juce::MultiTimer::startTimer (randomiserReleaseJob, 200);
+}
+
+void TarnixAudioProcessor::timerCallback (int timerId)
+{
+    if (timerId == randomiserReleaseJob)
+    {
+        juce::MultiTimer::stopTimer (randomiserReleaseJob);
+        rndBusy = false;
+        randomisingValue = false;
+    }
+}
 
 void TarnixAudioProcessor::prepareToPlay (double, int) {}
 void TarnixAudioProcessor::releaseResources() {}

@@ -39,7 +39,11 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerId) override;
+    void rndRstFinished() override;
 
 private:
+    static constexpr int randomiserReleaseJob = 4;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnixAudioProcessor)
 };

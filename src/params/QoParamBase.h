@@ -6,6 +6,7 @@
 #include "units/FxUnitHandler2.h"
 
 #include <array>
+#include <vector>
 
 // The parameter-model half of the processor: creates the host parameters and the state
 // tree, carries the processor's numbered timer and the randomiser.
@@ -29,6 +30,10 @@ public:
     // parameterChanged once, and builds the state tree. Called once by the processor.
     void makeMyParamState();
 
+    // mode 0 randomises the section ("DL", "AMP", "EQ", ... or "ALL"), any other mode
+    // resets it to its defaults. Calls within the busy hold do nothing.
+    void trigRandomizer (juce::String section, int mode);
+
     static constexpr int numRndIndex = 80;
 
     juce::Random randomMod;
@@ -38,8 +43,14 @@ public:
     juce::SharedResourcePointer<FxUnitHandler2> fxUnitHandler;
     std::array<int, numRndIndex> rndIndex;
     // Emptied at every randomiser call; the editor releases its storage.
-    juce::Array<int> rndWorkList;
+    std::vector<int> rndWorkList;
 
 private:
+    void rndrstNormal (juce::String section, int mode);
+    void rndrstMod (juce::String section, int mode);
+    void resetPositions (int firstPosition, int lastPosition);
+    float rangeFactor (int rangeRow) const;
+    bool delayModeIsSimple() const;
+
     JUCE_DECLARE_NON_COPYABLE (QoParamBase)
 };

@@ -36,3 +36,16 @@ TEST (TarnixAudioProcessor, PassesAudioThrough)
         for (int i = 0; i < 64; ++i)
             EXPECT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
 }
+
+TEST (TarnixAudioProcessor, ReleasesTheRandomiser)
+{
+    TarnixAudioProcessor proc;
+    proc.trigRandomizer ("AMP", 1);
+    EXPECT_TRUE (proc.rndBusy);
+    EXPECT_TRUE (proc.isTimerRunning (4));
+    EXPECT_EQ (proc.getTimerInterval (4), 200);
+    proc.timerCallback (4);
+    EXPECT_FALSE (proc.rndBusy);
+    EXPECT_FALSE ((bool) proc.randomisingValue.getValue());
+    EXPECT_FALSE (proc.isTimerRunning (4));
+}

@@ -39,7 +39,11 @@ public:
         calls.push_back ({ id, value, paramStateReady.load() });
     }
 
-    void rndRstFinished() override { juce::MultiTimer::startTimer (releaseJob, 200); }
+    void rndRstFinished() override
+    {
+        ++releaseStarts;
+        juce::MultiTimer::startTimer (releaseJob, 200);
+    }
 
     void timerCallback (int timerId) override
     {
@@ -55,6 +59,7 @@ public:
     float value (int row) const { return getRowValue (row); }
 
     std::vector<Call> calls;
+    int releaseStarts = 0;
 
     const juce::String getName() const override { return "ParamTest"; }
     void prepareToPlay (double, int) override {}

@@ -267,7 +267,7 @@ TEST (QoParamBase, RandomiserStateAtConstruction)
     EXPECT_FALSE (proc.rndBusy);
     EXPECT_TRUE (proc.randomisingValue.getValue().isBool());
     EXPECT_FALSE ((bool) proc.randomisingValue.getValue());
-    EXPECT_TRUE (proc.rndWorkList.isEmpty());
+    EXPECT_TRUE (proc.rndWorkList.empty());
     const int expectedStart[] = { 2, 3, 8, 9, 14, 19, 20, 21, 22, 28, 33, 38 };
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (proc.rndIndex[(size_t) k], expectedStart[k]);
