@@ -353,7 +353,7 @@ TEST_F (PluginSettingStateTest, NonFiniteScaleIsNeverSaved)
     settings.readSettingFile();
     settings.window_scalefactor = std::numeric_limits<float>::quiet_NaN();
     settings.updateAndSaveSettingFile();
-    EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), 0.4000000059604645);
+    EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), (double) 0.4f);
 }
 
 TEST_F (PluginSettingStateTest, CancelledFolderChooserKeepsThePresetFolder)
