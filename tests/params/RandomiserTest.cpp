@@ -32,7 +32,8 @@ std::vector<int> rowsOf (unsigned groups)
             rows.push_back (r);
     };
     if (groups & dlMain)
-        rows.insert (rows.end(), { 2, 3, 8, 9, 14, 19, 20, 21, 22, 28, 33, 38 });
+        for (int row : { 2, 3, 8, 9, 14, 19, 20, 21, 22, 28, 33, 38 })
+            rows.push_back (row);
     if (groups & dlMod)
         for (int first : { 4, 10, 15, 24, 29, 34, 39 })
             addSpan (first, first + 3);
@@ -199,14 +200,18 @@ TEST (Randomiser, SectionsModesOptionsRangesAndGuards)
                     EXPECT_GE (a, 0.0f);
                     EXPECT_LE (a, 8.0f);
                     if (ids[row].endsWith ("_modsrc2"))
+                    {
                         EXPECT_NE (a, after[(size_t) row - 1]) << "slot 2 repeats slot 1";
+                    }
                 }
                 else if (endsWith (ids[row], "_moddep1", "_moddep2"))
                 {
                     EXPECT_GE (a, -1.0f);
                     EXPECT_LE (a, 1.0f);
                     if (r < 1.0f)
+                    {
                         EXPECT_LE (std::abs (a - b), r + eps);
+                    }
                 }
                 else
                 {
@@ -216,9 +221,13 @@ TEST (Randomiser, SectionsModesOptionsRangesAndGuards)
                     const bool stepped = range.interval > 0.0f;
                     const float limit = (row == 33 || row == 38) ? std::min (r, 0.15f) : r;
                     if (! stepped && limit < 1.0f)
+                    {
                         EXPECT_LE (std::abs (a - b), limit + eps);
+                    }
                     if (row == 22)
+                    {
                         EXPECT_LE (a, 0.93f + eps);
+                    }
                 }
             }
         }
@@ -230,7 +239,9 @@ TEST (Randomiser, SectionsModesOptionsRangesAndGuards)
             const auto& range = proc.paramProfile.paramRanges.getReference (row);
             const bool steppedMain = range.interval > 0.0f && ! endsWith (ids[row], "_modsrc1", "_modsrc2");
             if (c.mode != 0 || ! steppedMain || r == 1.0f)
+            {
                 EXPECT_EQ (changedOnce.count (row), 1u) << ids[row] << " never changed";
+            }
         }
     }
 }

@@ -179,9 +179,13 @@ TEST (ParamProfile, KindCountsAndBlocks)
 
         const auto& id = p.paramIds[i];
         if (id.endsWith ("_modsrc1") || id.endsWith ("_modsrc2"))
+        {
             EXPECT_EQ (r.end, 8.0f) << id;
+        }
         if (id.endsWith ("_moddep1") || id.endsWith ("_moddep2"))
+        {
             EXPECT_EQ (r.start, -1.0f) << id;
+        }
     }
     EXPECT_EQ ((kinds[{ 0.0f, 5.0f, 1.0f }]), 1);
     EXPECT_EQ ((kinds[{ 0.0f, 1.0f, 0.0f }]), 26);
