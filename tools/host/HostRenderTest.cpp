@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-// Renders an impulse file through the built plug-in with the real tarnix-host, and looks
+// Renders an impulse file through each built bundle with the real tarnix-host, and looks
 // for the echo in the written file. At 120 bpm the default delay is a dotted eighth:
 // 0.375 s, 18000 samples at 48 kHz, on both channels.
 namespace
@@ -44,49 +44,58 @@ protected:
 
 TEST_F (HostRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
 {
-    const auto in = folder.getChildFile ("impulse.wav"), out = folder.getChildFile ("out.wav");
+    const auto in = folder.getChildFile ("impulse.wav");
     host ({ "generate", "--out", in.getFullPathName(), "--signal", "impulse", "--seconds", "1.5", "--rate", "48000",
             "--at", juce::String (impulseAt / 48000.0, 6) });
-    host ({ "render", "--in", in.getFullPathName(), "--out", out.getFullPathName(), "--plugin", TARNIX_TEST_BUNDLE,
-            "--bpm", "120", "--rate", "48000", "--block", "256", "--tail", "0.5" });
-
-    juce::AudioBuffer<float> input, output;
-    double inRate = 0.0, outRate = 0.0;
+    juce::AudioBuffer<float> input;
+    double inRate = 0.0;
     juce::String error;
     ASSERT_TRUE (readStereoWav (in, input, inRate, error)) << error;
-    ASSERT_TRUE (readStereoWav (out, output, outRate, error)) << error;
-    ASSERT_EQ (outRate, 48000.0);
-    ASSERT_EQ (output.getNumSamples(), input.getNumSamples() + 24000); // the input's length plus the tail
 
-    // A plug-in that hands the input back unchanged has no audio path yet: nothing to find.
-    float largestChange = 0.0f;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < output.getNumSamples(); ++i)
-        {
-            const float dry = i < input.getNumSamples() ? input.getSample (ch, i) : 0.0f;
-            largestChange = juce::jmax (largestChange, std::abs (output.getSample (ch, i) - dry));
-        }
-    if (largestChange < 1.0e-6f)
-        GTEST_SKIP() << "the plug-in passes audio through unchanged: no delay path to measure yet";
-
-    for (int ch = 0; ch < 2; ++ch)
+    // Both hosting paths render the same echo.
+    for (const juce::String bundle : { TARNIX_TEST_VST3, TARNIX_TEST_LV2 })
     {
-        SCOPED_TRACE (ch == 0 ? "left" : "right");
-        const float* y = output.getReadPointer (ch);
+        SCOPED_TRACE (bundle);
+        const auto out = folder.getChildFile ("out.wav");
+        host ({ "render", "--in", in.getFullPathName(), "--out", out.getFullPathName(), "--plugin", bundle,
+                "--bpm", "120", "--rate", "48000", "--block", "256", "--tail", "0.5" });
 
-        // The first echo is the loudest sample after the dry impulse has passed...
-        int echo = impulseAt + 64;
-        for (int i = echo; i < impulseAt + echoDelay + 2000; ++i)
-            if (std::abs (y[i]) > std::abs (y[echo]))
-                echo = i;
-        EXPECT_NEAR (echo - impulseAt, echoDelay, 1);
-        EXPECT_GT (std::abs (y[echo]), 0.05f);
+        juce::AudioBuffer<float> output;
+        double outRate = 0.0;
+        ASSERT_TRUE (readStereoWav (out, output, outRate, error)) << error;
+        ASSERT_EQ (outRate, 48000.0);
+        ASSERT_EQ (output.getNumSamples(), input.getNumSamples() + 24000); // the input's length plus the tail
 
-        // ...and nothing of note comes between the impulse and the echo.
-        float between = 0.0f;
-        for (int i = impulseAt + 64; i < impulseAt + echoDelay - 64; ++i)
-            between = juce::jmax (between, std::abs (y[i]));
-        EXPECT_LT (between, 0.1f * std::abs (y[echo]));
+        // A plug-in that hands the input back unchanged has no audio path yet: nothing to find.
+        float largestChange = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < output.getNumSamples(); ++i)
+            {
+                const float dry = i < input.getNumSamples() ? input.getSample (ch, i) : 0.0f;
+                largestChange = juce::jmax (largestChange, std::abs (output.getSample (ch, i) - dry));
+            }
+        if (largestChange < 1.0e-6f)
+            GTEST_SKIP() << "the plug-in passes audio through unchanged: no delay path to measure yet";
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            SCOPED_TRACE (ch == 0 ? "left" : "right");
+            const float* y = output.getReadPointer (ch);
+
+            // The first echo is the loudest sample after the dry impulse has passed...
+            int echo = impulseAt + 64;
+            for (int i = echo; i < impulseAt + echoDelay + 2000; ++i)
+                if (std::abs (y[i]) > std::abs (y[echo]))
+                    echo = i;
+            EXPECT_NEAR (echo - impulseAt, echoDelay, 1);
+            EXPECT_GT (std::abs (y[echo]), 0.05f);
+
+            // ...and nothing of note comes between the impulse and the echo.
+            float between = 0.0f;
+            for (int i = impulseAt + 64; i < impulseAt + echoDelay - 64; ++i)
+                between = juce::jmax (between, std::abs (y[i]));
+            EXPECT_LT (between, 0.1f * std::abs (y[echo]));
+        }
     }
 }
 
@@ -128,7 +137,7 @@ TEST_F (HostRender, BadInputsAreRefusedWithAClearMessage)
         SCOPED_TRACE (c.what);
         out.deleteFile();
         juce::StringArray args { "render", "--in", c.inPath, "--out", out.getFullPathName(), "--plugin",
-                                 TARNIX_TEST_BUNDLE };
+                                 TARNIX_TEST_VST3 };
         args.addArray (c.extra);
         const auto output = host (args, 1);
         EXPECT_TRUE (output.contains (c.message)) << output;
