@@ -1,0 +1,151 @@
+#include "units/QoLimiter.h"
+
+#include "platform/QoVecOps.h"
+
+#include <cmath>
+
+void QoLimiter::FastEnvelope::setCoef()
+{
+    const float c = std::pow (0.01f, 1.0f / (timeConstant * sampleRate));
+    coef = std::isfinite (c) ? c : 0.009f;
+}
+
+QoLimiter::QoLimiter()
+{
+    attackEnvelope.setTc (0.001f);
+    releaseEnvelope.setTc (0.01f);
+    attackEnvelope.setSampleRate (1000.0f);
+    releaseEnvelope.setSampleRate (1000.0f);
+    holdLength = (int) (attackEnvelope.getSampleRate() * 0.001f);
+    reset();
+}
+
+void QoLimiter::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    attackEnvelope.setSampleRate ((float) spec.sampleRate);
+    releaseEnvelope.setSampleRate ((float) spec.sampleRate);
+
+    const size_t length = juce::jmax ((size_t) 1024, (size_t) spec.maximumBlockSize);
+    inputCopy = juce::dsp::AudioBlock<float> (inputStorage, 2, length);
+    magnitudes = juce::dsp::AudioBlock<float> (magnitudeStorage, 2, length);
+    peakBlock = juce::dsp::AudioBlock<float> (peakStorage, 1, length);
+    gainBlock = juce::dsp::AudioBlock<float> (gainStorage, 1, length);
+    ring = juce::dsp::AudioBlock<float> (ringStorage, spec.numChannels, length);
+
+    reset();
+}
+
+void QoLimiter::applyOutputSettings()
+{
+    setHoldLength ((int) (attackEnvelope.getSampleRate() * 0.001f));
+    attackEnvelope.setTc (0.001f);
+    releaseEnvelope.setTc (0.01f);
+    setThreshold (-0.1f, 0.98855311f);
+}
+
+void QoLimiter::setHoldLength (int samples) noexcept { holdLength = juce::jlimit (0, (int) ringMask, samples); }
+
+void QoLimiter::setThreshold (float db, float linear) noexcept
+{
+    thresholdDb = db;
+    thresholdGain = linear;
+}
+
+void QoLimiter::reset()
+{
+    for (auto* b : { &inputCopy, &magnitudes, &peakBlock, &gainBlock, &ring })
+        b->clear();
+    holdCounter = 0;
+    heldPeak = thresholdGain;
+    envelope = thresholdGain;
+    writeIndex = 0;
+}
+
+void QoLimiter::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    auto block = context.getOutputBlock();
+    // At most two channels, and never more than the delay ring was prepared for.
+    const auto channels = juce::jmin (block.getNumChannels(), ring.getNumChannels(), (size_t) 2);
+    if (channels == 0)
+        return;
+    block = block.getSubsetChannelBlock (0, channels);
+
+    // A block longer than the work blocks is limited in pieces.
+    const size_t chunk = gainBlock.getNumSamples();
+    for (size_t pos = 0; pos < block.getNumSamples(); pos += chunk)
+        processChunk (block.getSubBlock (pos, juce::jmin (chunk, block.getNumSamples() - pos)), context.isBypassed);
+}
+
+void QoLimiter::processChunk (juce::dsp::AudioBlock<float> block, bool bypassed) noexcept
+{
+    const int n = (int) block.getNumSamples();
+    const int k = (int) block.getNumChannels();
+
+    for (int ch = 0; ch < k; ++ch)
+    {
+        qo::vec::copy (inputCopy.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), n);
+        qo::vec::abs (magnitudes.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), n);
+    }
+
+    float* peak = peakBlock.getChannelPointer (0);
+    if (k == 2)
+        for (int i = 0; i < n; ++i)
+            peak[i] = juce::jmax (magnitudes.getChannelPointer (0)[i], magnitudes.getChannelPointer (1)[i]);
+    else
+        qo::vec::copy (peak, magnitudes.getChannelPointer (0), n);
+
+    float* gain = gainBlock.getChannelPointer (0);
+    processLoop (block, inputCopy.getChannelPointer (0), inputCopy.getChannelPointer (1), peak, gain, n, k);
+
+    if (! bypassed)
+        for (int ch = 0; ch < k; ++ch)
+            qo::vec::multiply (block.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), gain, n);
+}
+
+void QoLimiter::processLoop (juce::dsp::AudioBlock<float> output, const float* in0, const float* in1, const float* peak,
+                             float* gain, int numSamples, int numChannels) noexcept
+{
+    const float t = thresholdGain;
+    const float attack = attackEnvelope.getCoef();
+    const float release = releaseEnvelope.getCoef();
+    float* ring0 = ring.getChannelPointer (0);
+    float* ring1 = numChannels == 2 ? ring.getChannelPointer (1) : nullptr;
+    float* out0 = output.getChannelPointer (0);
+    float* out1 = numChannels == 2 ? output.getChannelPointer (1) : nullptr;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // NaN magnitudes fall to the threshold here.
+        const float x = juce::jmax (t, peak[i]);
+
+        if (++holdCounter >= holdLength || x > heldPeak)
+        {
+            heldPeak = x;
+            holdCounter = 0;
+        }
+
+        const float c = envelope < heldPeak ? attack : release;
+        envelope = (envelope - heldPeak) * c + heldPeak;
+
+        // An infinite sample would leave both non-finite and silence the output for good.
+        if (! std::isfinite (heldPeak) || ! std::isfinite (envelope))
+        {
+            heldPeak = t;
+            envelope = t;
+            holdCounter = 0;
+        }
+
+        gain[i] = envelope == t ? 1.0f : t / juce::jmax (envelope, t);
+
+        // Written before the read, so that a hold of 0 means no delay rather than a full ring.
+        ring0[writeIndex] = in0[i];
+        if (ring1 != nullptr)
+            ring1[writeIndex] = in1[i];
+        const juce::uint32 r = (writeIndex - (juce::uint32) holdLength) & ringMask;
+        out0[i] = ring0[r];
+        if (out1 != nullptr)
+            out1[i] = ring1[r];
+        writeIndex = (writeIndex + 1) & ringMask;
+    }
+}
