@@ -230,7 +230,11 @@ TEST (QoLevelMeterUnitThreads, WritersMeterThreadAndMessageThreadRunTogether)
     for (int i = 0; i < 400; ++i)
     {
         if (i % 100 == 99)
-            unit = std::make_unique<QoLevelMeterUnit> (left, right); // editor closed and reopened
+        {
+            // The editor closes before the next one opens: one meter thread at a time.
+            unit.reset();
+            unit = std::make_unique<QoLevelMeterUnit> (left, right);
+        }
         if (i % 10 == 0)
             unit->setSize (i % 30 == 0 ? 2 : 40 + i % 60, 30 + i % 90);
 
