@@ -3,24 +3,35 @@
 
 #include "PlainReferenceDelay.h"
 
+#include <algorithm>
 #include <vector>
 
 // ns per stereo frame: each benchmark sets items processed to the frame count.
+// The input is generated before timing (one second of noise, cycled), so only the
+// delay's own work is measured, as in the other delay benchmarks.
 static void BM_PlainReferenceDelay (benchmark::State& state)
 {
     constexpr int block = 256;
+    constexpr int blocksPerCycle = 48000 / block;
     PlainReferenceDelay d;
     d.prepare (48000.0, block);
     d.setParams (0.375f, 0.7f, 8000.0f, 0.5f);
-    std::vector<float> l (block, 0.0f), r (block, 0.0f);
+
+    std::vector<float> noiseL ((size_t) (blocksPerCycle * block)), noiseR (noiseL.size());
     juce::Random rng (1);
+    for (size_t i = 0; i < noiseL.size(); ++i)
+    {
+        noiseL[i] = rng.nextFloat() - 0.5f;
+        noiseR[i] = rng.nextFloat() - 0.5f;
+    }
+
+    std::vector<float> l (block, 0.0f), r (block, 0.0f);
+    int pos = 0;
     for (auto _ : state)
     {
-        for (int i = 0; i < block; ++i)
-        {
-            l[(size_t) i] = rng.nextFloat() - 0.5f;
-            r[(size_t) i] = rng.nextFloat() - 0.5f;
-        }
+        std::copy (noiseL.begin() + pos * block, noiseL.begin() + (pos + 1) * block, l.begin());
+        std::copy (noiseR.begin() + pos * block, noiseR.begin() + (pos + 1) * block, r.begin());
+        pos = (pos + 1) % blocksPerCycle;
         d.process (l.data(), r.data(), block);
         benchmark::DoNotOptimize (l.data());
     }

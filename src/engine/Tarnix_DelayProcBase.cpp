@@ -27,7 +27,7 @@ void Tarnix_DelayProcBase::DelayTimeSmoother::prepare (double rate) noexcept
     g0 = 2.0f * t / (1.0f + t);
 }
 
-void Tarnix_DelayProcBase::DelayTimeSmoother::processConstant (float* dest, float x, int n, int channel) noexcept
+int Tarnix_DelayProcBase::DelayTimeSmoother::processConstant (float* dest, float x, int n, int channel) noexcept
 {
     // Once a step leaves both stages unchanged, every later step with the same
     // input does too: the rest of the block is that value, bit for bit.
@@ -40,6 +40,7 @@ void Tarnix_DelayProcBase::DelayTimeSmoother::processConstant (float* dest, floa
             break;
     }
     qo::vec::fill (dest + i, s2[channel], n - i);
+    return std::max (i - 1, 0);
 }
 
 Tarnix_DelayProcBase::Tarnix_DelayProcBase (Tarnix_DelayData& d) : data (d) {}

@@ -21,11 +21,14 @@ public:
         void setCutoff (float cutoffHz) noexcept;
         void clearStates() noexcept { s[0] = s[1] = 0.0f; }
 
-        float processLowPass (float x, int channel) noexcept
+        float processLowPass (float x, int channel) noexcept { return lowPass (x, s[channel], G); }
+
+        // One step of the one-pole on a state held by the caller.
+        static float lowPass (float x, float& state, float coefficient) noexcept
         {
-            const float v = (x - s[channel]) * G;
-            const float y = s[channel] + v;
-            s[channel] = y + v;
+            const float v = (x - state) * coefficient;
+            const float y = state + v;
+            state = y + v;
             return y;
         }
 
@@ -50,8 +53,9 @@ public:
             return s2[channel];
         }
 
-        // Smooths n samples of the constant input x in place into dest.
-        void processConstant (float* dest, float x, int n, int channel) noexcept;
+        // Smooths n samples of the constant input x into dest; returns the index
+        // from which every output equals the last one.
+        int processConstant (float* dest, float x, int n, int channel) noexcept;
 
         double sampleRate = 44100.0;
         float wc = 1.0f / 44100.0f;

@@ -31,6 +31,31 @@ inline float saturate (float x) noexcept
            / (2.4450665f + a * (1.0f + 0.8146427f * a) * (x2 + 2.4450665f));
 }
 
+// The saturator on two values at once: the same float operations lane by lane.
+inline void saturatePair (float& first, float& second) noexcept
+{
+#if JUCE_USE_SSE_INTRINSICS
+    const __m128 x = _mm_min_ps (_mm_max_ps (_mm_setr_ps (first, second, 0.0f, 0.0f), _mm_set1_ps (-1.0e8f)),
+                                 _mm_set1_ps (1.0e8f));
+    const __m128 a = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+    const __m128 x2 = _mm_mul_ps (x, x);
+    const __m128 c0 = _mm_set1_ps (2.4555075f);
+    __m128 num = _mm_add_ps (c0, _mm_mul_ps (c0, a));
+    num = _mm_add_ps (num, _mm_mul_ps (_mm_set1_ps (0.89322984f), x2));
+    num = _mm_add_ps (num, _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.82122666f), a), x2));
+    const __m128 d0 = _mm_set1_ps (2.4450665f);
+    const __m128 inner = _mm_mul_ps (a, _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_set1_ps (0.8146427f), a)));
+    const __m128 den = _mm_add_ps (d0, _mm_mul_ps (inner, _mm_add_ps (x2, d0)));
+    alignas (16) float out[4];
+    _mm_store_ps (out, _mm_div_ps (_mm_mul_ps (x, num), den));
+    first = out[0];
+    second = out[1];
+#else
+    first = saturate (first);
+    second = saturate (second);
+#endif
+}
+
 // Right/left time ratio for an offset value 0..1: 0.7 at 0, 1 at 0.5, 1.3 at 1.
 inline float offsetRatioFromValue (float o) noexcept
 {
@@ -154,94 +179,212 @@ void Tarnix_SimpleDelayEngine::setCutoffFromValue (LoopFilter& filter, float val
     filter.setCutoff (std::exp (lnLo + (lnHi - lnLo) * u));
 }
 
-inline float Tarnix_SimpleDelayEngine::readLine (int channel, float seconds) noexcept
+struct Tarnix_SimpleDelayEngine::LineKernel
 {
-    auto& cache = readCache[channel];
-    if (seconds != cache.seconds)
+    float* start;
+    int length; // N
+    int write;  // index of the next sample to write
+    float rate;
+    ReadCache cache;
+    float highPassState, lowPassState, highPassG, lowPassG;
+
+    void setTime (float seconds) noexcept
     {
-        float d = seconds * sampleRateF;
+        if (seconds == cache.seconds)
+            return;
+        float d = seconds * rate;
         if (! (d >= 0.0f))
             d = 0.0f;
-        d = std::min (d, (float) lineLength);
+        d = std::min (d, (float) length);
         const float whole = std::floor (d);
         cache.fraction = std::min (d - whole, 1.0f);
         // At N whole samples the older neighbour would be the newest sample: stay at N - 1.
-        cache.whole = juce::jlimit (1, lineLength - 1, (int) whole);
+        cache.whole = juce::jlimit (1, length - 1, (int) whole);
         cache.seconds = seconds;
     }
 
-    float* const start = lineStart[channel];
-    auto index = (writePos[channel] - start) - cache.whole;
-    if (index < 0)
-        index += lineLength;
-    const float x0 = start[index];
-    const float x1 = index == 0 ? start[lineLength - 1] : start[index - 1];
-    return x0 + (x1 - x0) * cache.fraction;
-}
-
-inline void Tarnix_SimpleDelayEngine::writeLine (int channel, float input) noexcept
-{
-    const float h = input - highPassFilter->processLowPass (input, channel);
-    *writePos[channel] = lowPassFilter->processLowPass (h, channel);
-    if (++writePos[channel] == lineEnd[channel])
-        writePos[channel] = lineStart[channel];
-}
-
-void Tarnix_SimpleDelayEngine::processPlain (float* const* io, int numChannels, int start, int n, float loopGain,
-                                             float p, float f, float x) noexcept
-{
-    const float* work0 = workBuffer.getChannelPointer (0);
-    const float* rightTimes = rightOwnTime ? workBuffer.getChannelPointer (1) : work0;
-    const float pf = p * f;
-
-    if (numChannels == 2)
+    // Index of the sample written `whole` samples ago.
+    int readIndex() const noexcept
     {
-        float* left = io[0] + start;
-        float* right = io[1] + start;
-        for (int i = 0; i < n; ++i)
-        {
-            const float a0 = readLine (0, work0[i]);
-            const float a1 = readLine (1, rightTimes[i]);
-            const float q0 = saturate (pf * ((1.0f - x) * a0 + x * a1));
-            const float q1 = saturate (pf * ((1.0f - x) * a1 + x * a0));
-            writeLine (0, (left[i] + q0) * loopGain);
-            left[i] = a0;
-            writeLine (1, (right[i] + q1) * loopGain);
-            right[i] = a1;
-        }
+        const int index = write - cache.whole;
+        return index < 0 ? index + length : index;
     }
-    else
+
+    // Interpolated read, from the sample written j ago towards the one j + 1 ago.
+    float read() const noexcept
     {
-        float* mono = io[0] + start;
-        for (int i = 0; i < n; ++i)
-        {
-            const float a0 = readLine (0, work0[i]);
-            writeLine (0, (mono[i] + saturate (pf * a0)) * loopGain);
-            mono[i] = a0;
-        }
+        const int index = readIndex();
+        const float x0 = start[index];
+        const float x1 = start[index == 0 ? length - 1 : index - 1];
+        return x0 + (x1 - x0) * cache.fraction;
     }
+
+    // High-pass (input minus the one-pole's low-pass), then low-pass: the value the line stores.
+    float filter (float input) noexcept
+    {
+        const float h = input - LoopFilter::lowPass (input, highPassState, highPassG);
+        return LoopFilter::lowPass (h, lowPassState, lowPassG);
+    }
+
+    void writeSample (float input) noexcept
+    {
+        start[write] = filter (input);
+        if (++write == length)
+            write = 0;
+    }
+};
+
+Tarnix_SimpleDelayEngine::LineKernel Tarnix_SimpleDelayEngine::loadLine (int c) const noexcept
+{
+    return { lineStart[c],
+             lineLength,
+             (int) (writePos[c] - lineStart[c]),
+             sampleRateF,
+             readCache[c],
+             highPassFilter->s[c],
+             lowPassFilter->s[c],
+             highPassFilter->G,
+             lowPassFilter->G };
 }
 
-void Tarnix_SimpleDelayEngine::processPingPong (float* const* io, int start, int n, float loopGain, float p,
-                                                float f) noexcept
+void Tarnix_SimpleDelayEngine::storeLine (int c, const LineKernel& line) noexcept
 {
-    const float* work0 = workBuffer.getChannelPointer (0);
-    const float* rightTimes = rightOwnTime ? workBuffer.getChannelPointer (1) : work0;
-    const float pf = p * f;
-    float* left = io[0] + start;
-    float* right = io[1] + start;
+    writePos[c] = lineStart[c] + line.write;
+    readCache[c] = line.cache;
+    highPassFilter->s[c] = line.highPassState;
+    lowPassFilter->s[c] = line.lowPassState;
+}
 
+namespace
+{
+// A non-finite sample would stay in the feedback loop for good: it enters as
+// silence. x - x is 0 exactly for finite x, which keeps the loop vectorisable.
+inline void silenceNonFinite (float* samples, int n) noexcept
+{
     for (int i = 0; i < n; ++i)
+        samples[i] = samples[i] - samples[i] == 0.0f ? samples[i] : 0.0f;
+}
+
+// The per-sample rules of the three forms. Each takes the values read from the
+// lines for sample i, returns the lines' inputs in w and writes the block's output.
+struct PlainStereo
+{
+    float* left;
+    float* right;
+    float pf, x, loopGain;
+
+    void operator() (int i, const float* a, float* w) const noexcept
+    {
+        float q0 = pf * ((1.0f - x) * a[0] + x * a[1]);
+        float q1 = pf * ((1.0f - x) * a[1] + x * a[0]);
+        saturatePair (q0, q1);
+        w[0] = (left[i] + q0) * loopGain;
+        w[1] = (right[i] + q1) * loopGain;
+        left[i] = a[0];
+        right[i] = a[1];
+    }
+};
+
+struct PlainMono
+{
+    float* mono;
+    float pf, loopGain;
+
+    void operator() (int i, const float* a, float* w) const noexcept
+    {
+        w[0] = (mono[i] + saturate (pf * a[0])) * loopGain;
+        mono[i] = a[0];
+    }
+};
+
+struct PingPong
+{
+    float* left;
+    float* right;
+    float pf, p, loopGain;
+
+    void operator() (int i, const float* a, float* w) const noexcept
     {
         const float mono = (left[i] + right[i]) * 0.707f;
-        const float aL = readLine (0, work0[i]);
-        const float aR = readLine (1, rightTimes[i]);
         // The input enters the left line; each echo crosses over, one feedback gain per round trip.
-        writeLine (0, (mono + saturate (pf * aR)) * loopGain);
-        writeLine (1, saturate (p * aL) * loopGain);
-        left[i] = aL;
-        right[i] = aR;
+        float qLeft = pf * a[1], qRight = p * a[0];
+        saturatePair (qLeft, qRight);
+        w[0] = (mono + qLeft) * loopGain;
+        w[1] = qRight * loopGain;
+        left[i] = a[0];
+        right[i] = a[1];
     }
+};
+} // namespace
+
+template <int numLines, typename SampleStage>
+void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int steadyFrom) noexcept
+{
+    const float* times[2] = { workBuffer.getChannelPointer (0),
+                              rightOwnTime ? workBuffer.getChannelPointer (1) : workBuffer.getChannelPointer (0) };
+    LineKernel lines[2] = { loadLine (0), loadLine (numLines - 1) };
+    float a[2] {}, w[2] {};
+
+    auto oneSample = [&] (int i)
+    {
+        for (int c = 0; c < numLines; ++c)
+        {
+            lines[c].setTime (times[c][i]);
+            a[c] = lines[c].read();
+        }
+        stage (i, a, w);
+        for (int c = 0; c < numLines; ++c)
+            lines[c].writeSample (w[c]);
+    };
+
+    // While the delay times glide, every sample finds its own read position.
+    int i = 0;
+    for (; i < std::min (steadyFrom, n); ++i)
+        oneSample (i);
+
+    // Then the times hold: run stretches in which no index wraps around the line.
+    if (i < n)
+        for (int c = 0; c < numLines; ++c)
+            lines[c].setTime (times[c][i]);
+
+    while (i < n)
+    {
+        int run = n - i;
+        int readAt[2] {};
+        bool wraps = false;
+        for (int c = 0; c < numLines; ++c)
+        {
+            readAt[c] = lines[c].readIndex();
+            wraps = wraps || readAt[c] == 0;
+            run = std::min ({ run, lines[c].length - lines[c].write, lines[c].length - readAt[c] });
+        }
+        if (wraps)
+        {
+            oneSample (i++);
+            continue;
+        }
+
+        for (int k = 0; k < run; ++k, ++i)
+        {
+            for (int c = 0; c < numLines; ++c)
+            {
+                const float* at = lines[c].start + readAt[c] + k;
+                a[c] = at[0] + (at[-1] - at[0]) * lines[c].cache.fraction;
+            }
+            stage (i, a, w);
+            for (int c = 0; c < numLines; ++c)
+                lines[c].start[lines[c].write + k] = lines[c].filter (w[c]);
+        }
+        for (int c = 0; c < numLines; ++c)
+        {
+            lines[c].write += run;
+            if (lines[c].write == lines[c].length)
+                lines[c].write = 0;
+        }
+    }
+
+    for (int c = 0; c < numLines; ++c)
+        storeLine (c, lines[c]);
 }
 
 void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -323,13 +466,13 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
     updateFilter (lowPassSmoother, *lowPassFilter, lowPassRange);
     firstBlock = false;
 
+    // The loop runs at a quarter of the level and the echoes come out at 4.25 times it.
     float* io[2] = { nullptr, nullptr };
     for (int c = 0; c < numChannels; ++c)
     {
         io[c] = block.getChannelPointer ((size_t) c);
-        // A non-finite sample would stay in the feedback loop for good: it enters as silence.
-        for (int i = 0; i < numSamples; ++i)
-            io[c][i] = std::isfinite (io[c][i]) ? io[c][i] * 0.25f : 0.0f;
+        qo::vec::scale (io[c], io[c], 0.25f, numSamples);
+        silenceNonFinite (io[c], numSamples);
     }
 
     const float loopGain = nextLoopGain();
@@ -349,13 +492,24 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
     for (int start = 0; start < numSamples && numChannels > 0; start += chunk)
     {
         const int n = std::min (chunk, numSamples - start);
-        timeSmoother.processConstant (workBuffer.getChannelPointer (0), tL, n, 0);
-        timeSmoother.processConstant (workBuffer.getChannelPointer (1), rightInput, n, 1);
+        const int steadyFrom = std::max (timeSmoother.processConstant (workBuffer.getChannelPointer (0), tL, n, 0),
+                                         timeSmoother.processConstant (workBuffer.getChannelPointer (1), rightInput, n, 1));
 
         if (pingPong)
-            processPingPong (io, start, n, loopGain, p, f);
+        {
+            PingPong stage { io[0] + start, io[1] + start, p * f, p, loopGain };
+            runLines<2> (stage, n, steadyFrom);
+        }
+        else if (numChannels == 2)
+        {
+            PlainStereo stage { io[0] + start, io[1] + start, p * f, x, loopGain };
+            runLines<2> (stage, n, steadyFrom);
+        }
         else
-            processPlain (io, numChannels, start, n, loopGain, p, f, x);
+        {
+            PlainMono stage { io[0] + start, p * f, loopGain };
+            runLines<1> (stage, n, steadyFrom);
+        }
     }
 
     for (int c = 0; c < numChannels; ++c)

@@ -40,11 +40,14 @@ private:
     float nextLoopGain() noexcept;
     void setCutoffFromValue (LoopFilter& filter, float value, const float* range) noexcept;
 
-    float readLine (int channel, float seconds) noexcept;
-    void writeLine (int channel, float input) noexcept;
-    void processPlain (float* const* io, int numChannels, int start, int n, float loopGain, float p, float f,
-                       float x) noexcept;
-    void processPingPong (float* const* io, int start, int n, float loopGain, float p, float f) noexcept;
+    // One delay line with its read cache and loop-filter states, held in locals
+    // for the length of a block so that the per-sample loop stays in registers.
+    struct LineKernel;
+    LineKernel loadLine (int channel) const noexcept;
+    void storeLine (int channel, const LineKernel& line) noexcept;
+
+    template <int numLines, typename SampleStage>
+    void runLines (const SampleStage& stage, int n, int steadyFrom) noexcept;
 
     float sampleRateF = 10000.0f;
     bool unlinked = false;
