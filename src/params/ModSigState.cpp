@@ -1,0 +1,7 @@
+#include "params/ModSigState.h"
+
+ModSigState::ModSigState()
+{
+    for (auto& v : values)
+        v = 0;
+}
