@@ -31,31 +31,41 @@ public:
         lpCoef = (float) std::exp (-2.0 * 3.14159265358979 * lowpassHz / rate);
     }
 
+    // The loop works on locals: the lines' float stores could otherwise alias the
+    // members, and the compiler would reload them every sample wherever the object
+    // is not a local of the caller, which made the yardstick depend on its owner.
     void process (float* left, float* right, int n) noexcept
     {
         float* io[2] = { left, right };
+        float* line[2] = { lines[0].data(), lines[1].data() };
         const int whole = (int) delaySamples;
         const float frac = delaySamples - (float) whole;
+        const int length = size;
+        const float coef = lpCoef, fb = feedback, wet = mix, dry = 1.0f - mix;
+        float lp[2] = { lpState[0], lpState[1] };
+        int w = write;
         for (int i = 0; i < n; ++i)
         {
-            int r0 = write - whole;
+            int r0 = w - whole;
             if (r0 < 0)
-                r0 += size;
+                r0 += length;
             int r1 = r0 - 1;
             if (r1 < 0)
-                r1 += size;
+                r1 += length;
             for (int ch = 0; ch < 2; ++ch)
             {
-                auto& line = lines[ch];
-                const float delayed = line[(size_t) r0] + frac * (line[(size_t) r1] - line[(size_t) r0]);
-                lpState[ch] = delayed + lpCoef * (lpState[ch] - delayed);
+                const float delayed = line[ch][r0] + frac * (line[ch][r1] - line[ch][r0]);
+                lp[ch] = delayed + coef * (lp[ch] - delayed);
                 const float in = io[ch][i];
-                line[(size_t) write] = in + feedback * lpState[ch];
-                io[ch][i] = in * (1.0f - mix) + delayed * mix;
+                line[ch][w] = in + fb * lp[ch];
+                io[ch][i] = in * dry + delayed * wet;
             }
-            if (++write == size)
-                write = 0;
+            if (++w == length)
+                w = 0;
         }
+        write = w;
+        lpState[0] = lp[0];
+        lpState[1] = lp[1];
     }
 
 private:

@@ -68,35 +68,46 @@ struct Pair
         reference.setParams (0.375f, 0.7f, 8000.0f, 0.5f);
     }
 
-    // Runs one block through both; adds each one's time when timing is asked for.
-    void run (const float* l, const float* r, bool timed)
+    // Runs `blocks` blocks through the engine, then the same blocks through the
+    // reference, adding each one's time when timing is asked for. Alternating in
+    // stretches rather than single blocks keeps each one's working set warm.
+    void run (const std::vector<float>& left, const std::vector<float>& right, int& pos, int blocks, bool timed)
     {
+        const int blocksPerCycle = (int) left.size() / block;
+        const int first = pos;
         const auto t0 = Clock::now();
-        std::copy (l, l + block, engineBuf.getWritePointer (0));
-        std::copy (r, r + block, engineBuf.getWritePointer (1));
-        juce::dsp::AudioBlock<float> audio (engineBuf);
-        engine.process (juce::dsp::ProcessContextReplacing<float> (audio));
+        for (int b = 0, p = first; b < blocks; ++b, p = (p + 1) % blocksPerCycle)
+        {
+            std::copy (left.data() + p * block, left.data() + (p + 1) * block, engineBuf.getWritePointer (0));
+            std::copy (right.data() + p * block, right.data() + (p + 1) * block, engineBuf.getWritePointer (1));
+            juce::dsp::AudioBlock<float> audio (engineBuf);
+            engine.process (juce::dsp::ProcessContextReplacing<float> (audio));
+            benchmark::DoNotOptimize (engineBuf.getReadPointer (0));
+        }
         const auto t1 = Clock::now();
-        std::copy (l, l + block, refL.data());
-        std::copy (r, r + block, refR.data());
-        reference.process (refL.data(), refR.data(), block);
+        for (int b = 0, p = first; b < blocks; ++b, p = (p + 1) % blocksPerCycle)
+        {
+            std::copy (left.data() + p * block, left.data() + (p + 1) * block, refL.data());
+            std::copy (right.data() + p * block, right.data() + (p + 1) * block, refR.data());
+            reference.process (refL.data(), refR.data(), block);
+            benchmark::DoNotOptimize (refL.data());
+        }
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize (engineBuf.getReadPointer (0));
-        benchmark::DoNotOptimize (refL.data());
+        pos = (first + blocks) % blocksPerCycle;
         if (timed)
         {
             engineNs += (double) std::chrono::duration_cast<std::chrono::nanoseconds> (t1 - t0).count();
             referenceNs += (double) std::chrono::duration_cast<std::chrono::nanoseconds> (t2 - t1).count();
+            frames += (double) blocks * block;
         }
     }
 
     void report (benchmark::State& state) const
     {
-        const double frames = (double) state.iterations() * block;
         state.counters["engine_ns_per_frame"] = engineNs / frames;
         state.counters["reference_ns_per_frame"] = referenceNs / frames;
         state.counters["ratio"] = engineNs / referenceNs;
-        state.SetItemsProcessed (state.iterations() * block);
+        state.SetItemsProcessed ((int64_t) frames);
     }
 
     Tarnix_DelayData data;
@@ -104,23 +115,20 @@ struct Pair
     PlainReferenceDelay reference;
     juce::AudioBuffer<float> engineBuf { 2, block };
     std::vector<float> refL = std::vector<float> (block), refR = std::vector<float> (block);
-    double engineNs = 0.0, referenceNs = 0.0;
+    double engineNs = 0.0, referenceNs = 0.0, frames = 0.0;
 };
+
+constexpr int blocksPerIteration = 32;
 
 void BM_SimpleDelayVsReference (benchmark::State& state)
 {
     Pair pair ((int) state.range (0));
     const auto& in = noise();
-    const int blocksPerCycle = (int) in.left.size() / block;
     int pos = 0;
-    for (int i = 0; i < blocksPerCycle; ++i) // fill the lines first
-        pair.run (in.left.data() + i * block, in.right.data() + i * block, false);
+    pair.run (in.left, in.right, pos, (int) in.left.size() / block, false); // fill the lines first
 
     for (auto _ : state)
-    {
-        pair.run (in.left.data() + pos * block, in.right.data() + pos * block, true);
-        pos = (pos + 1) % blocksPerCycle;
-    }
+        pair.run (in.left, in.right, pos, blocksPerIteration, true);
     pair.report (state);
 }
 
@@ -152,15 +160,15 @@ void BM_SimpleDelaySilentTail (benchmark::State& state)
     Pair pair ((int) state.range (0));
     const auto& in = noise();
     const int blocksPerSecond = (int) in.left.size() / block;
-    for (int i = 0; i < blocksPerSecond; ++i)
-        pair.run (in.left.data() + i * block, in.right.data() + i * block, false);
+    int pos = 0;
+    pair.run (in.left, in.right, pos, blocksPerSecond, false);
 
-    const std::vector<float> silence ((size_t) block, 0.0f);
-    for (int i = 0; i < 100 * blocksPerSecond; ++i)
-        pair.run (silence.data(), silence.data(), false);
+    const std::vector<float> silence ((size_t) (blocksPerSecond * block), 0.0f);
+    pos = 0;
+    pair.run (silence, silence, pos, 100 * blocksPerSecond, false);
 
     for (auto _ : state)
-        pair.run (silence.data(), silence.data(), true);
+        pair.run (silence, silence, pos, blocksPerIteration, true);
     pair.report (state);
 }
 } // namespace
@@ -168,4 +176,4 @@ void BM_SimpleDelaySilentTail (benchmark::State& state)
 BENCHMARK (BM_SimpleDelayEngine)->Arg (0)->Arg (1);
 BENCHMARK (BM_SimpleDelayVsReference)->Arg (0)->Arg (1)->MinTime (1.0);
 // 40 s of the tail after the 100 s pre-roll.
-BENCHMARK (BM_SimpleDelaySilentTail)->Arg (0)->Arg (1)->Iterations (40 * 187);
+BENCHMARK (BM_SimpleDelaySilentTail)->Arg (0)->Arg (1)->Iterations (40 * 187 / blocksPerIteration);

@@ -35,17 +35,28 @@ inline float saturate (float x) noexcept
 inline void saturatePair (float& first, float& second) noexcept
 {
 #if JUCE_USE_SSE_INTRINSICS
-    const __m128 x = _mm_min_ps (_mm_max_ps (_mm_setr_ps (first, second, 0.0f, 0.0f), _mm_set1_ps (-1.0e8f)),
-                                 _mm_set1_ps (1.0e8f));
-    const __m128 a = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+    // Constants as aligned memory operands: broadcasting them in the loop costs more than the math.
+    struct alignas (16) Lanes
+    {
+        float v[4];
+        __m128 get() const noexcept { return _mm_load_ps (v); }
+    };
+    static const Lanes lo { { -1.0e8f, -1.0e8f, -1.0e8f, -1.0e8f } }, hi { { 1.0e8f, 1.0e8f, 1.0e8f, 1.0e8f } },
+        sign { { -0.0f, -0.0f, -0.0f, -0.0f } }, one { { 1.0f, 1.0f, 1.0f, 1.0f } },
+        n0 { { 2.4555075f, 2.4555075f, 2.4555075f, 2.4555075f } },
+        n2 { { 0.89322984f, 0.89322984f, 0.89322984f, 0.89322984f } },
+        n3 { { 0.82122666f, 0.82122666f, 0.82122666f, 0.82122666f } },
+        d0 { { 2.4450665f, 2.4450665f, 2.4450665f, 2.4450665f } },
+        d1 { { 0.8146427f, 0.8146427f, 0.8146427f, 0.8146427f } };
+
+    const __m128 x = _mm_min_ps (_mm_max_ps (_mm_setr_ps (first, second, 0.0f, 0.0f), lo.get()), hi.get());
+    const __m128 a = _mm_andnot_ps (sign.get(), x);
     const __m128 x2 = _mm_mul_ps (x, x);
-    const __m128 c0 = _mm_set1_ps (2.4555075f);
-    __m128 num = _mm_add_ps (c0, _mm_mul_ps (c0, a));
-    num = _mm_add_ps (num, _mm_mul_ps (_mm_set1_ps (0.89322984f), x2));
-    num = _mm_add_ps (num, _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.82122666f), a), x2));
-    const __m128 d0 = _mm_set1_ps (2.4450665f);
-    const __m128 inner = _mm_mul_ps (a, _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (_mm_set1_ps (0.8146427f), a)));
-    const __m128 den = _mm_add_ps (d0, _mm_mul_ps (inner, _mm_add_ps (x2, d0)));
+    __m128 num = _mm_add_ps (n0.get(), _mm_mul_ps (n0.get(), a));
+    num = _mm_add_ps (num, _mm_mul_ps (n2.get(), x2));
+    num = _mm_add_ps (num, _mm_mul_ps (_mm_mul_ps (n3.get(), a), x2));
+    const __m128 inner = _mm_mul_ps (a, _mm_add_ps (one.get(), _mm_mul_ps (d1.get(), a)));
+    const __m128 den = _mm_add_ps (d0.get(), _mm_mul_ps (inner, _mm_add_ps (x2, d0.get())));
     alignas (16) float out[4];
     _mm_store_ps (out, _mm_div_ps (_mm_mul_ps (x, num), den));
     first = out[0];
