@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration. Usage: build.sh <kind> [targets...]
-# kind: release | sanitize | tsan. Prints the build folder on the last line.
+# kind: release | sanitize | tsan. Build output goes to stderr; the build folder is printed on stdout.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"; shift || true
@@ -19,8 +19,8 @@ jobs="${TARNIX_JOBS:-$(nproc)}"
 
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
 if [ $# -gt 0 ]; then
-    cmake --build "$dir" -j "$jobs" --target "$@"
+    cmake --build "$dir" -j "$jobs" --target "$@" >&2
 else
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" >&2
 fi
 echo "$dir"

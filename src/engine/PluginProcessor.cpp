@@ -1,5 +1,68 @@
 #include "engine/PluginProcessor.h"
 
+#include "engine/Tarnix_DelayModeEngineMain.h"
+#include "params/QoSafeXml.h"
+#include "params/QoTextInt.h"
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace
+{
+// Replaces NaN and infinite samples by 0, so they never reach lines, filters or envelopes.
+void zeroNonFinite (float* samples, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
+
+float largestValue (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    if (block.getNumChannels() == 0 || block.getNumSamples() == 0)
+        return 0.0f;
+    float m = block.getChannelPointer (0)[0];
+    for (size_t ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        const float* s = block.getChannelPointer (ch);
+        for (size_t i = 0; i < block.getNumSamples(); ++i)
+            m = s[i] > m ? s[i] : m;
+    }
+    return m;
+}
+} // namespace
+
+//==============================================================================
+void TarnixAudioProcessor::OutputFade::prepare (double sampleRate) noexcept
+{
+    ramp.reset ((int) std::floor (sampleRate * 0.03));
+    ramp.setCurrentAndTargetValue (1.0f);
+    pendingTarget.store (1.0f);
+}
+
+void TarnixAudioProcessor::OutputFade::apply (float* const* channels, int numChannels, int numSamples) noexcept
+{
+    ramp.setTargetValue (pendingTarget.load (std::memory_order_relaxed));
+
+    if (! ramp.isSmoothing())
+    {
+        const float gain = ramp.getTargetValue();
+        if (gain != 1.0f)
+            for (int ch = 0; ch < numChannels; ++ch)
+                juce::FloatVectorOperations::multiply (channels[ch], gain, numSamples);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = ramp.getNextValue();
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][i] *= g;
+    }
+}
+
+//==============================================================================
 TarnixAudioProcessor::BusesProperties TarnixAudioProcessor::makeBusesProperties()
 {
     return BusesProperties()
@@ -12,57 +75,428 @@ TarnixAudioProcessor::TarnixAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       QoParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
-    // The defaults reach the records before the host can change anything.
+    stateLoadingValue = 0;
+
+    // Every record's keys exist before the engine, the engine before the defaults.
+    delayData.createParamMap();
+    for (int unit = 0; unit < 4; ++unit)
+    {
+        lfoData[(size_t) unit].createParamMap (unit);
+        envData[(size_t) unit].createParamMap (unit);
+        stepLfoData[(size_t) unit].createParamMap (unit);
+        mpeData[(size_t) unit].createParamMap (unit);
+        sahData[(size_t) unit].createParamMap (unit);
+    }
+    macroData.createParamMap();
+
+    auto four = [] (auto& records) {
+        using Record = typename std::remove_reference_t<decltype (records)>::value_type;
+        return std::array<Record*, 4> { &records[0], &records[1], &records[2], &records[3] };
+    };
+    mainEngine = std::make_unique<Tarnix_MainEngine> (delayData, wsData, four (lfoData), four (envData),
+                                                      four (stepLfoData), four (mpeData), four (sahData),
+                                                      macroData, procOrderData, modSigState);
+
     paramStateReady = false;
     makeMyParamState();
     paramStateReady = true;
+
+    readSettingFile();
+
+    juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 2000);
+    juce::MultiTimer::startTimer (jobHandOverPoll, handOverPollMs);
 }
 
 TarnixAudioProcessor::~TarnixAudioProcessor()
 {
-    juce::MultiTimer::stopTimer (randomiserReleaseJob);
+    for (int id : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, (int) jobHandOverPoll })
+        juce::MultiTimer::stopTimer (id);
 }
 
-void TarnixAudioProcessor::parameterChanged (const juce::String&, float) {}
-
-// The randomiser stays busy until 200 ms after its last call.
-void TarnixAudioProcessor::rndRstFinished()
+//==============================================================================
+void TarnixAudioProcessor::parameterChanged (const juce::String& key, float value)
 {
-    juce::MultiTimer::startTimer (randomiserReleaseJob, 200);
+    // Host automation can hand NaN or infinity through; no record ever sees it.
+    if (std::isfinite (value))
+    {
+        if (delayData.paramKeys.contains (key))
+            delayData.setParamVal (key, value);
+        else if (! [&] {
+                     for (auto& r : lfoData)
+                         if (r.isContain (key, value))
+                             return true;
+                     for (auto& r : envData)
+                         if (r.isContain (key, value))
+                             return true;
+                     for (auto& r : stepLfoData)
+                         if (r.isContain (key, value))
+                             return true;
+                     for (auto& r : mpeData)
+                     {
+                         const int index = r.paramKeys.indexOf (key);
+                         if (index >= 0)
+                         {
+                             r.storeValue (index, value);
+                             return true;
+                         }
+                     }
+                     for (auto& r : sahData)
+                         if (r.isContain (key, value))
+                             return true;
+                     const int macroIndex = macroData.macroKeys.indexOf (key);
+                     if (macroIndex >= 0)
+                     {
+                         macroData.storeValue (macroIndex, value);
+                         return true;
+                     }
+                     if (key == "master_byp")
+                     {
+                         masterBypass.store (value > 0.0f);
+                         return true;
+                     }
+                     return false;
+                 }())
+            mainEngine->parameterChanged (key, value);
+    }
+
+    // The modified mark follows 500 ms after the last change. This may run on the
+    // audio thread, so only the time is recorded; a message-thread job adds the mark.
+    if (! stateLoading.load() && paramStateReady.load())
+        modifiedMarkRequestMs.store (juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter()));
+}
+
+void TarnixAudioProcessor::runPresetModifiedMark()
+{
+    auto name = presetNameValue.toString();
+    if (name.containsChar ('*'))
+        return;
+    if (name.isEmpty())
+        name = "Preset";
+    presetNameValue = name + "*";
+}
+
+void TarnixAudioProcessor::pollHandOvers()
+{
+    const auto requested = modifiedMarkRequestMs.load();
+    if (requested != 0 && juce::Time::getMillisecondCounter() - requested >= (juce::uint32) presetModifiedDelayMs)
+    {
+        // A change that arrived meanwhile keeps its own request.
+        auto expected = requested;
+        if (modifiedMarkRequestMs.compare_exchange_strong (expected, 0))
+            runPresetModifiedMark();
+    }
+
+    const auto reports = mainEngine->inputLevelReportCount.load();
+    if (reports != lastInputLevelReportSeen)
+    {
+        lastInputLevelReportSeen = reports;
+        inputLevel = (double) mainEngine->inputLevelReport.load();
+    }
 }
 
 void TarnixAudioProcessor::timerCallback (int timerId)
 {
-    if (timerId == randomiserReleaseJob)
+    switch (timerId)
     {
-        juce::MultiTimer::stopTimer (randomiserReleaseJob);
-        rndBusy = false;
-        randomisingValue = false;
+        case jobNewUndoTransaction:
+            juce::MultiTimer::stopTimer (timerId);
+            undoManager.beginNewTransaction();
+            break;
+        case jobPresetModifiedMark:
+            juce::MultiTimer::stopTimer (timerId);
+            runPresetModifiedMark();
+            break;
+        case jobClearUndoHistory:
+            juce::MultiTimer::stopTimer (timerId);
+            undoManager.clearUndoHistory();
+            break;
+        case jobRandomiserRelease:
+            juce::MultiTimer::stopTimer (timerId);
+            rndBusy = false;
+            randomisingValue = false;
+            break;
+        case jobRandomiseAll:
+            trigRandomizer ("ALL", 0);
+            break;
+        case jobPendingPresetLoad:
+            juce::MultiTimer::stopTimer (timerId);
+            loadStateFromXML (pendingPreset.get(), false);
+            juce::MultiTimer::startTimer (jobFadeInAfterLoad, 50);
+            break;
+        case jobFadeInAfterLoad:
+            juce::MultiTimer::stopTimer (timerId);
+            setOutputFadeTarget (1.0f);
+            delayData.clearRequest = true;
+            for (auto& fx : mainEngine->fxParamData)
+                fx.fxFlag = true;
+            presetLoadBusy = false;
+            break;
+        case jobStateLoadAftermath:
+            juce::MultiTimer::stopTimer (timerId);
+            stateLoadingValue = 0;
+            if (getActiveEditor() != nullptr)
+                guiRefreshToggle = qo::leadingInt (guiRefreshToggle.toString()) == 1 ? 0 : 1;
+            break;
+        case jobFirstRestoreWindowEnd:
+            juce::MultiTimer::stopTimer (timerId);
+            initialRestore = false;
+            break;
+        case jobLatencyUpdate:
+            if (mainEngine->latencyUpdatePending.exchange (false))
+            {
+                const int latency = mainEngine->limiterOn.load() ? mainEngine->limiter.getHoldLength() : 0;
+                if (latency != getLatencySamples())
+                    setLatencySamples (latency);
+            }
+            break;
+        case jobHandOverPoll:
+            pollHandOvers();
+            break;
+        default:
+            break;
     }
 }
 
-void TarnixAudioProcessor::prepareToPlay (double, int) {}
+void TarnixAudioProcessor::rndRstFinished()
+{
+    juce::MultiTimer::startTimer (jobRandomiserRelease, 200);
+}
+
+void TarnixAudioProcessor::trigWsMode2RndRst (int mode) { wsData.rndRstValue = mode; }
+void TarnixAudioProcessor::trigFxUnitRndRst (int, float) {}
+
+void TarnixAudioProcessor::trigMpeUnitRndRst (int unit, int mode, float)
+{
+    if (juce::isPositiveAndBelow (unit, 4))
+        mpeData[(size_t) unit].rndRstMode = mode;
+}
+
+void TarnixAudioProcessor::trigSlfoUnitRndRst (int unit, int mode, float amount)
+{
+    if (! juce::isPositiveAndBelow (unit, 4))
+        return;
+    stepLfoData[(size_t) unit].rndRstAmount = (double) amount;
+    stepLfoData[(size_t) unit].rndRstMode = mode;
+}
+
+void TarnixAudioProcessor::setOutputFadeTarget (float target) noexcept
+{
+    outputFade.setTarget (target);
+}
+
+//==============================================================================
+void TarnixAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    processSpec.sampleRate = sampleRate;
+    processSpec.numChannels = (juce::uint32) getMainBusNumOutputChannels();
+    processSpec.maximumBlockSize = juce::jmax (processSpec.maximumBlockSize, (juce::uint32) juce::jmax (1, samplesPerBlock));
+
+    const int channels = (int) processSpec.numChannels;
+    const int maxBlock = (int) processSpec.maximumBlockSize;
+    if (bypassBuffer.getNumChannels() != channels || bypassBuffer.getNumSamples() != maxBlock)
+        bypassBuffer.setSize (channels, maxBlock);
+    bypassBuffer.clear();
+    sideChainBuffer.setSize (1, maxBlock);
+    sideChainBuffer.clear();
+
+    mainEngine->prepareIfChanged (processSpec);
+    outputFade.prepare (sampleRate);
+}
+
 void TarnixAudioProcessor::releaseResources() {}
 
 bool TarnixAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    const auto in = layouts.getMainInputChannels();
-    return layouts.getMainOutputChannels() == 2 && (in == 1 || in == 2);
+    if (! layouts.inputBuses.isEmpty() && layouts.getMainInputChannels() > 2)
+        return false;
+    if (layouts.outputBuses.isEmpty() || layouts.getMainOutputChannels() != 2)
+        return false;
+    return ! layouts.inputBuses.isEmpty() && layouts.getMainInputChannels() >= 1;
+}
+
+void TarnixAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+
+//==============================================================================
+void TarnixAudioProcessor::readPlayHead (int numSamples, bool& playing)
+{
+    auto& engine = *mainEngine;
+    playing = false;
+
+    // Asked on every block: some wrappers hand a play head that lives for one callback.
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+    {
+        engine.restartPending = true;
+        return;
+    }
+
+    const auto position = playHead->getPosition();
+    const bool isPlaying = position.hasValue() && position->getIsPlaying();
+    double ppq = 0.0;
+    if (position.hasValue())
+        ppq = position->getPpqPosition().orFallback (0.0);
+
+    engine.hostPpq.store (isPlaying ? (float) ppq : -1.0f);
+
+    const double tempo = position.hasValue() ? position->getBpm().orFallback (120.0) : 120.0;
+    const float narrowed = (float) tempo;
+    if (std::isfinite (narrowed) && narrowed > 0.0f && (double) narrowed != engine.bpm)
+        engine.setTempo ((double) narrowed);
+
+    if (isPlaying && position->getIsLooping())
+    {
+        const auto loop = position->getLoopPoints().orFallback (juce::AudioPlayHead::LoopPoints {});
+        const double end = ppq + numSamples * engine.bpm / (60.0 * engine.processSpec.sampleRate);
+        if (loop.ppqEnd - end < 0.05 && ! engine.loopWrapPending)
+            engine.loopWrapPending = true;
+        else if (engine.loopWrapPending && ppq - loop.ppqStart < 0.5)
+            engine.loopWrapPending = false;
+        engine.loopPpq = (float) ppq;
+    }
+
+    if (isPlaying)
+    {
+        engine.transportStopped = false;
+        playing = true;
+    }
+    else
+    {
+        engine.transportStopped = true;
+        engine.restartPending = true;
+    }
 }
 
 void TarnixAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const int mainIn = getMainBusNumInputChannels();
-    for (int ch = mainIn; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-    if (mainIn == 1 && buffer.getNumChannels() > 1)
-        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
+
+    const int n = buffer.getNumSamples();
+    const int bufferChannels = buffer.getNumChannels();
+    const int mainIn = juce::jmin (getMainBusNumInputChannels(), bufferChannels);
+    const int mainOut = juce::jmin (getMainBusNumOutputChannels(), bufferChannels);
+
+    int sideChainChannel = -1;
+    if (auto* side = getBus (true, 1); side != nullptr && side->isEnabled() && side->getNumberOfChannels() > 0)
+    {
+        const int index = side->getChannelIndexInProcessBlockBuffer (0);
+        if (juce::isPositiveAndBelow (index, bufferChannels))
+            sideChainChannel = index;
+    }
+
+    for (int ch = 0; ch < mainIn; ++ch)
+        zeroNonFinite (buffer.getWritePointer (ch), n);
+    if (sideChainChannel >= 0)
+        zeroNonFinite (buffer.getWritePointer (sideChainChannel), n);
+
+    const int maxBlock = (int) processSpec.maximumBlockSize;
+    if (maxBlock == 0 || mainOut == 0 || n == 0)
+    {
+        // Not prepared yet: nothing runs, the outputs that have no input stay silent.
+        for (int ch = mainIn; ch < mainOut; ++ch)
+            buffer.clear (ch, 0, n);
+        return;
+    }
+
+    playHeadPassed = true;
+    bool playing = false;
+    readPlayHead (n, playing);
+
+    const bool bypassed = masterBypass.load();
+
+    // Blocks longer than announced are processed in pieces of the prepared size.
+    for (int start = 0; start < n; start += maxBlock)
+        processChunk (buffer, start, juce::jmin (maxBlock, n - start), mainIn, mainOut, sideChainChannel,
+                      bypassed, playing);
 }
 
+void TarnixAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int len, int mainIn,
+                                         int mainOut, int sideChainChannel, bool bypassed, bool playing)
+{
+    auto& engine = *mainEngine;
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    // The side-chain moves to its own buffer before the main outputs are cleared: with
+    // a mono main input it shares the buffer's second channel with the right output.
+    juce::dsp::AudioBlock<float> sideKey;
+    if (sideChainChannel >= 0)
+    {
+        sideChainBuffer.copyFrom (0, 0, buffer, sideChainChannel, start, len);
+        sideKey = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, (size_t) len);
+    }
+    for (int ch = mainIn; ch < mainOut; ++ch)
+        buffer.clear (ch, start, len);
+
+    if (bypassed)
+    {
+        for (int ch = 0; ch < mainOut; ++ch)
+            bypassBuffer.copyFrom (ch, 0, buffer, ch, start, len);
+        if (mainIn == 1 && mainOut == 2)
+            bypassBuffer.copyFrom (1, 0, bypassBuffer, 0, 0, len);
+    }
+
+    juce::dsp::AudioBlock<float> block (channels, (size_t) mainOut, (size_t) start, (size_t) len);
+
+    auto& master = engine.masterOut;
+    master.updateTargets();
+    master.applyInputGain (block);
+
+    engine.inputLevelCountdown -= len;
+    if (engine.inputLevelCountdown <= 0)
+    {
+        engine.inputLevelCountdown = 4096;
+        engine.inputLevelReport.store (largestValue (block));
+        engine.inputLevelReportCount.fetch_add (1);
+    }
+
+    auto dry = engine.dryBuffer.getSubBlock (0, (size_t) len);
+    dry.copyFrom (block);
+
+    if (playing && engine.restartPending)
+    {
+        engine.getDelayModeEngine().reset();
+        engine.restartPending = false;
+    }
+
+    juce::dsp::ProcessContextReplacing<float> context (block);
+    for (auto* unit : engine.effectChain)
+        unit->process (context);
+
+    if (engine.duckData.isOn.load())
+        master.ducker.applyDucking (block, dry, sideKey);
+
+    master.mix (block, dry);
+    master.applyOutputGain (block);
+
+    if (engine.limiterOn.load (std::memory_order_relaxed))
+        engine.limiter.process (context);
+    else if (engine.limiterResetPending.exchange (false))
+        engine.limiter.reset();
+
+    if (bypassed)
+        for (int ch = 0; ch < mainOut; ++ch)
+            buffer.copyFrom (ch, start, bypassBuffer, ch, 0, len);
+
+    float* outs[2] = { nullptr, nullptr };
+    for (int ch = 0; ch < mainOut; ++ch)
+        outs[ch] = channels[ch] + start;
+    outputFade.apply (outs, mainOut, len);
+
+    for (int ch = 0; ch < mainOut; ++ch)
+        juce::FloatVectorOperations::clip (outs[ch], outs[ch], -20.0f, 20.0f, len);
+
+    if (mainOut > 0)
+        meterLeft.copySamples (outs[0], len);
+    if (mainOut > 1)
+        meterRight.copySamples (outs[1], len);
+}
+
+//==============================================================================
 juce::AudioProcessorEditor* TarnixAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    // A plain editor of the base size until the real one is built.
+    auto* editor = new juce::GenericAudioProcessorEditor (*this);
+    editor->setSize (950, 390);
+    return editor;
 }
 
 bool TarnixAudioProcessor::hasEditor() const { return true; }
@@ -76,8 +510,139 @@ int TarnixAudioProcessor::getCurrentProgram() { return 0; }
 void TarnixAudioProcessor::setCurrentProgram (int) {}
 const juce::String TarnixAudioProcessor::getProgramName (int) { return {}; }
 void TarnixAudioProcessor::changeProgramName (int, const juce::String&) {}
-void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TarnixAudioProcessor::setStateInformation (const void*, int) {}
+
+//==============================================================================
+namespace
+{
+constexpr juce::uint32 chunkMagic = 0x21324356;
+constexpr int numHostRows = 122;
+constexpr int lastUnlockedRow = 83; // rows past it keep their values under the master lock
+
+// Attribute text as a number; text that is not a number, NaN or infinity reads as 0.
+double finiteAttribute (const juce::XmlElement& element, const juce::String& name)
+{
+    const double v = element.getDoubleAttribute (name, 0.0);
+    return std::isfinite (v) ? v : 0.0;
+}
+
+const juce::XmlElement* childIgnoringCase (const juce::XmlElement& element, const juce::String& tag)
+{
+    for (auto* child : element.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}
+} // namespace
+
+void TarnixAudioProcessor::saveStateToXML (juce::XmlElement& element)
+{
+    // "1.2.0" read as a number stops at the second point: 1.2 as a float.
+    element.setAttribute ("pluginVersion", (double) (float) juce::String (JucePlugin_VersionString).getDoubleValue());
+    element.setAttribute ("presetName", presetNameValue.toString());
+    element.setAttribute ("lastPresetFolder", currentPresetPath);
+    element.setAttribute ("procorder", uistateTree.getProperty ("procorder").toString());
+    for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
+        element.setAttribute (option, qo::leadingInt (uistateTree.getProperty (option).toString()));
+
+    for (int row = 0; row < hostParamIds.size(); ++row)
+    {
+        const auto& id = hostParamIds.getReference (row);
+        if (auto* raw = valueTreeState.getRawParameterValue (id))
+            element.setAttribute (id, (double) raw->load());
+    }
+}
+
+juce::XmlElement TarnixAudioProcessor::getXmlStateForSaveingPreset()
+{
+    juce::XmlElement element (stateRootTag);
+    saveStateToXML (element);
+    return element;
+}
+
+void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
+{
+    if (element != nullptr && element->getTagName().equalsIgnoreCase (stateRootTag))
+    {
+        stateLoadingValue = 1;
+        stateLoading = true;
+
+        presetNameValue = element->hasAttribute ("presetName") ? element->getStringAttribute ("presetName")
+                                                                : juce::String ("Preset");
+
+        const auto order = element->hasAttribute ("procorder") ? element->getStringAttribute ("procorder")
+                                                               : juce::String ("TB:1 2 3 4 5 6");
+        undoManager.beginNewTransaction();
+        uistateTree.setProperty ("procorder", order, &undoManager);
+        procOrderData.setNewOrderStr (order);
+
+        const bool firstRestore = initialRestore.load();
+        if (firstRestore)
+            for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
+                uistateTree.setProperty (option, qo::leadingInt (element->getStringAttribute (option)), nullptr);
+
+        const bool locked = getMasterLockState();
+        for (int row = 0; row < juce::jmin (numHostRows, hostParamIds.size()); ++row)
+        {
+            if (! (firstRestore || ! locked || row <= lastUnlockedRow))
+                continue;
+            const auto& id = hostParamIds.getReference (row);
+            // A missing attribute restores 0, not the default: saved states rely on it.
+            valueTreeState.getParameterAsValue (id) = finiteAttribute (*element, id);
+        }
+
+        if (auto* ws = childIgnoringCase (*element, "wsshape"))
+            wsshapeTree = juce::ValueTree::fromXml (*ws);
+
+        for (int unit = 1; unit <= 4; ++unit)
+        {
+            if (auto* mpe = childIgnoringCase (*element, "mpe" + juce::String (unit)))
+                mpeData[(size_t) unit - 1].envTree = juce::ValueTree::fromXml (*mpe).createCopy();
+            mpeData[(size_t) unit - 1].setMpEnvTableStateFromString (
+                element->getStringAttribute ("mpetblstr" + juce::String (unit)));
+        }
+    }
+
+    initialRestore = false;
+    stateLoading = false;
+    juce::MultiTimer::startTimer (jobStateLoadAftermath, 100);
+}
+
+void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto element = getXmlStateForSaveingPreset();
+    copyXmlToBinary (element, destData);
+}
+
+void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data != nullptr && sizeInBytes > 8)
+    {
+        const auto* bytes = static_cast<const juce::uint8*> (data);
+        const auto magic = juce::ByteOrder::littleEndianInt (bytes);
+        const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+        if (magic == chunkMagic && length > 0)
+        {
+            // A length past the end reads the bytes present.
+            const auto available = (size_t) juce::jmin ((juce::int64) length, (juce::int64) sizeInBytes - 8);
+            const auto* text = reinterpret_cast<const char*> (bytes + 8);
+            const auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
+            if (textLength > 0 && textLength <= (size_t) qo::safexml::maxTextBytes)
+                if (auto element = qo::safexml::parse (juce::String::fromUTF8 (text, (int) textLength)))
+                    loadStateFromXML (element.get(), false);
+        }
+    }
+    juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+}
+
+void TarnixAudioProcessor::handOverPreset (std::unique_ptr<juce::XmlElement> element)
+{
+    if (element == nullptr)
+        return;
+    pendingPreset = std::move (element);
+    presetLoadBusy = true;
+    setOutputFadeTarget (0.0f);
+    juce::MultiTimer::startTimer (jobPendingPresetLoad, 30);
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -2,13 +2,52 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/Tarnix_MainEngine.h"
+#include "gui/controls/QoMeter.h"
+#include "params/EnvData.h"
+#include "params/LfoData.h"
+#include "params/MacroData.h"
+#include "params/ModSigState.h"
+#include "params/MpeData.h"
+#include "params/PluginSettingState.h"
+#include "params/ProcOrderData.h"
 #include "params/QoParamBase.h"
+#include "params/SahData.h"
+#include "params/StepLfoData.h"
+#include "params/Tarnix_DelayData.h"
+#include "params/WsData.h"
 
-// The object the host creates for each plug-in instance.
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The object the host creates for each plug-in instance: parameter model, settings,
+// records, meters and the main engine, and the per-block audio path.
 class TarnixAudioProcessor : public juce::AudioProcessor,
-                             public QoParamBase
+                             public QoParamBase,
+                             public PluginSettingState
 {
 public:
+    // Numbered jobs of the processor's multi-timer.
+    enum TimerJob
+    {
+        jobNewUndoTransaction = 0,
+        jobPresetModifiedMark = 2,
+        jobClearUndoHistory = 3,
+        jobRandomiserRelease = 4,
+        jobRandomiseAll = 5,
+        jobPendingPresetLoad = 6,
+        jobFadeInAfterLoad = 7,
+        jobStateLoadAftermath = 8,
+        jobFirstRestoreWindowEnd = 9,
+        jobLatencyUpdate = 10,
+        // Polls what the audio or automation threads hand over (input level, modified mark).
+        jobHandOverPoll = 20
+    };
+
+    static constexpr int handOverPollMs = 50;
+    static constexpr int presetModifiedDelayMs = 500;
+
     TarnixAudioProcessor();
     ~TarnixAudioProcessor() override;
 
@@ -19,6 +58,8 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
@@ -39,11 +80,79 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void trigWsMode2RndRst (int mode) override;
+    void trigFxUnitRndRst (int unit, float amount) override;
+    void trigMpeUnitRndRst (int unit, int mode, float amount) override;
+    void trigSlfoUnitRndRst (int unit, int mode, float amount) override;
     void timerCallback (int timerId) override;
     void rndRstFinished() override;
 
+    // The whole restorable state as one element (tag "TARNIXFREE").
+    void saveStateToXML (juce::XmlElement& element);
+    juce::XmlElement getXmlStateForSaveingPreset();
+    // Applies a state element: host chunk, preset or pasted text. The element stays the caller's.
+    void loadStateFromXML (juce::XmlElement* element, bool);
+
+    // The editor's preset hand-over: keeps the element, mutes the output, loads it 30 ms
+    // later, clears the delay lines and fades back in 50 ms after that. Message thread.
+    void handOverPreset (std::unique_ptr<juce::XmlElement> element);
+
+    // Sets a new target for the output fade; the audio thread starts the ramp from its
+    // current value at its next block. Any thread.
+    void setOutputFadeTarget (float target) noexcept;
+
+    // Linear gain ramp applied to the output around preset loads. The target crosses
+    // threads atomically; the ramp itself lives on the audio thread.
+    class OutputFade
+    {
+    public:
+        void prepare (double sampleRate) noexcept;
+        void setTarget (float newTarget) noexcept { pendingTarget.store (newTarget); }
+        float getTarget() const noexcept { return pendingTarget.load(); }
+        // Audio thread: picks up a new target and applies the ramp to the channels.
+        void apply (float* const* channels, int numChannels, int numSamples) noexcept;
+        float getCurrentValue() const noexcept { return ramp.getCurrentValue(); }
+
+    private:
+        juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> ramp { 1.0f };
+        std::atomic<float> pendingTarget { 1.0f };
+    };
+
+    juce::dsp::ProcessSpec processSpec { 0.0, 0, 0 };
+    OutputFade outputFade;
+    std::unique_ptr<Tarnix_MainEngine> mainEngine;
+    Tarnix_DelayData delayData;
+    WsData wsData;
+    QoMeter meterLeft;
+    QoMeter meterRight;
+    juce::Value inputLevel;
+    std::array<LfoData, 4> lfoData;
+    std::array<EnvData, 4> envData;
+    std::array<StepLfoData, 4> stepLfoData;
+    std::array<MpeData, 4> mpeData;
+    std::array<SahData, 4> sahData;
+    MacroData macroData;
+    std::atomic<bool> masterBypass { false };
+    juce::AudioBuffer<float> bypassBuffer;
+    juce::AudioBuffer<float> sideChainBuffer;
+    ProcOrderData procOrderData;
+    ModSigState modSigState;
+    std::unique_ptr<juce::XmlElement> pendingPreset;
+    std::atomic<bool> presetLoadBusy { false };
+    juce::Value stateLoadingValue;
+    juce::Value guiRefreshToggle;
+
 private:
-    static constexpr int randomiserReleaseJob = 4;
+    void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int mainInChannels,
+                       int mainOutChannels, int sideChainChannel, bool bypassed, bool playing);
+    void readPlayHead (int numSamples, bool& playing);
+    void runPresetModifiedMark();
+    void pollHandOvers();
+
+    // Time of the last parameter change that should mark the preset as modified
+    // (0: none pending). Written from any thread, consumed by the poll job.
+    std::atomic<juce::uint32> modifiedMarkRequestMs { 0 };
+    juce::uint32 lastInputLevelReportSeen = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnixAudioProcessor)
 };

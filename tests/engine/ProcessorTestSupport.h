@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace tarnix::test
+{
+// A host play head: tempo, playing flag and a position that advances with each block.
+class TestPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (! present)
+            return {};
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setIsPlaying (playing);
+        info.setPpqPosition (ppq);
+        info.setTimeInSamples (samples);
+        return info;
+    }
+
+    void advance (int numSamples, double sampleRate)
+    {
+        samples += numSamples;
+        ppq += numSamples * bpm / (60.0 * sampleRate);
+    }
+
+    double bpm = 120.0;
+    bool playing = true;
+    bool present = true;
+    double ppq = 0.0;
+    juce::int64 samples = 0;
+};
+
+// Drives a processor the way a host does: prepare, then blocks with a play head.
+struct HostedProcessor
+{
+    explicit HostedProcessor (double rate = 48000.0, int block = 512, int inputs = 2)
+        : sampleRate (rate), blockSize (block)
+    {
+        processor = std::make_unique<TarnixAudioProcessor>();
+        if (inputs == 1)
+        {
+            auto layout = processor->getBusesLayout();
+            layout.inputBuses.getReference (0) = juce::AudioChannelSet::mono();
+            processor->setBusesLayout (layout);
+        }
+        processor->setPlayHead (&playHead);
+        processor->setRateAndBufferSizeDetails (rate, block);
+        processor->prepareToPlay (rate, block);
+    }
+
+    ~HostedProcessor() { processor->releaseResources(); }
+
+    // Sets a host parameter by id to a plain value, as automation would.
+    void set (const juce::String& id, float plainValue)
+    {
+        auto* p = processor->getValueTreeState().getParameter (id);
+        if (p == nullptr)
+            throw std::invalid_argument (("no parameter " + id).toStdString());
+        p->setValueNotifyingHost (p->convertTo0to1 (plainValue));
+    }
+
+    // Runs one block in place (buffer holds all bus channels).
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+        playHead.advance (buffer.getNumSamples(), sampleRate);
+    }
+
+    int numBufferChannels() const
+    {
+        return juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
+    }
+
+    double sampleRate;
+    int blockSize;
+    TestPlayHead playHead;
+    std::unique_ptr<TarnixAudioProcessor> processor;
+};
+} // namespace tarnix::test
