@@ -75,6 +75,8 @@ TarnixAudioProcessor::TarnixAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       QoParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
+    // The MIDI-learn key list comes with the settings part, before the processor's own members.
+    QoMidiLearnHandler::prepare();
     stateLoadingValue = 0;
 
     // Every record's keys exist before the engine, the engine before the defaults.

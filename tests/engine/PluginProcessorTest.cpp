@@ -100,6 +100,7 @@ TEST (TarnixProcessor, ConstructionBuildsEverythingInOrder)
     for (auto& v : p.macroData.macroValues)
         EXPECT_EQ (v.load(), 0.0f);
     EXPECT_FALSE (p.masterBypass.load());
+    EXPECT_EQ (p.learnableKeys.size(), 625); // the MIDI-learn list, built with the settings part
 
     auto& engine = *p.mainEngine;
     ASSERT_EQ (engine.effectChain.size(), 3);
