@@ -116,50 +116,54 @@ TarnixAudioProcessor::~TarnixAudioProcessor()
 }
 
 //==============================================================================
+bool TarnixAudioProcessor::routeToProcessorRecords (const juce::String& key, float value)
+{
+    if (delayData.paramKeys.contains (key))
+    {
+        delayData.setParamVal (key, value);
+        return true;
+    }
+    for (auto& r : lfoData)
+        if (r.isContain (key, value))
+            return true;
+    for (auto& r : envData)
+        if (r.isContain (key, value))
+            return true;
+    for (auto& r : stepLfoData)
+        if (r.isContain (key, value))
+            return true;
+    for (auto& r : mpeData)
+    {
+        const int index = r.paramKeys.indexOf (key);
+        if (index >= 0)
+        {
+            r.storeValue (index, value);
+            return true;
+        }
+    }
+    for (auto& r : sahData)
+        if (r.isContain (key, value))
+            return true;
+
+    const int macroIndex = macroData.macroKeys.indexOf (key);
+    if (macroIndex >= 0)
+    {
+        macroData.storeValue (macroIndex, value);
+        return true;
+    }
+    if (key == "master_byp")
+    {
+        masterBypass.store (value > 0.0f);
+        return true;
+    }
+    return false;
+}
+
 void TarnixAudioProcessor::parameterChanged (const juce::String& key, float value)
 {
     // Host automation can hand NaN or infinity through; no record ever sees it.
-    if (std::isfinite (value))
-    {
-        if (delayData.paramKeys.contains (key))
-            delayData.setParamVal (key, value);
-        else if (! [&] {
-                     for (auto& r : lfoData)
-                         if (r.isContain (key, value))
-                             return true;
-                     for (auto& r : envData)
-                         if (r.isContain (key, value))
-                             return true;
-                     for (auto& r : stepLfoData)
-                         if (r.isContain (key, value))
-                             return true;
-                     for (auto& r : mpeData)
-                     {
-                         const int index = r.paramKeys.indexOf (key);
-                         if (index >= 0)
-                         {
-                             r.storeValue (index, value);
-                             return true;
-                         }
-                     }
-                     for (auto& r : sahData)
-                         if (r.isContain (key, value))
-                             return true;
-                     const int macroIndex = macroData.macroKeys.indexOf (key);
-                     if (macroIndex >= 0)
-                     {
-                         macroData.storeValue (macroIndex, value);
-                         return true;
-                     }
-                     if (key == "master_byp")
-                     {
-                         masterBypass.store (value > 0.0f);
-                         return true;
-                     }
-                     return false;
-                 }())
-            mainEngine->parameterChanged (key, value);
-    }
+    if (std::isfinite (value) && ! routeToProcessorRecords (key, value))
+        mainEngine->parameterChanged (key, value);
 
     // The modified mark follows 500 ms after the last change. This may run on the
     // audio thread, so only the time is recorded; a message-thread job adds the mark.

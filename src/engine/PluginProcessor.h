@@ -146,6 +146,8 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int mainInChannels,
                        int mainOutChannels, int sideChainChannel, bool bypassed, bool playing);
     void readPlayHead (int numSamples, bool& playing);
+    // Offers a key to the records the processor owns; false when none took it.
+    bool routeToProcessorRecords (const juce::String& key, float value);
     void runPresetModifiedMark();
     void pollHandOvers();
 
