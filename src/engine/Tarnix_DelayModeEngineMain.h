@@ -28,7 +28,8 @@ public:
 
     float bpm = 100.0f;
 
-    // Set by the main engine's preparation before it prepares the chain.
+    // Set by the main engine's preparation before it prepares the chain; handed to the engine in prepare.
+    void setModSignalBlock (const juce::dsp::AudioBlock<float>& block) { modSignalBlock = block; }
     juce::dsp::AudioBlock<float> modSignalBlock;
 
 private:

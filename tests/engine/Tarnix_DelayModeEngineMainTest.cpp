@@ -66,7 +66,7 @@ TEST (DelayModeEngineMain, ResetEmptiesTheLinesAndPrepareKeepsTheTempo)
     Tarnix_DelayModeEngineMain holder (data);
     juce::AudioBuffer<float> mod (8, 512);
     mod.clear();
-    holder.modSignalBlock = juce::dsp::AudioBlock<float> (mod);
+    holder.setModSignalBlock (juce::dsp::AudioBlock<float> (mod));
     holder.prepare ({ 44100.0, 256, 2 });
     EXPECT_EQ (holder.getDelayEngine().modSignalBlock.getNumChannels(), 8u);
     EXPECT_EQ (holder.getDelayEngine().getLineLength(), 224908);
