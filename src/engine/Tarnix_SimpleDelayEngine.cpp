@@ -3,6 +3,7 @@
 #include "platform/QoVecOps.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -31,10 +32,10 @@ inline float saturate (float x) noexcept
            / (2.4450665f + a * (1.0f + 0.8146427f * a) * (x2 + 2.4450665f));
 }
 
-// The saturator on two values at once: the same float operations lane by lane.
-inline void saturatePair (float& first, float& second) noexcept
-{
 #if JUCE_USE_SSE_INTRINSICS
+// The saturator on four lanes: the same float operations as saturate, lane by lane.
+inline __m128 saturateLanes (__m128 in) noexcept
+{
     // Constants as aligned memory operands: broadcasting them in the loop costs more than the math.
     struct alignas (16) Lanes
     {
@@ -49,7 +50,7 @@ inline void saturatePair (float& first, float& second) noexcept
         d0 { { 2.4450665f, 2.4450665f, 2.4450665f, 2.4450665f } },
         d1 { { 0.8146427f, 0.8146427f, 0.8146427f, 0.8146427f } };
 
-    const __m128 x = _mm_min_ps (_mm_max_ps (_mm_setr_ps (first, second, 0.0f, 0.0f), lo.get()), hi.get());
+    const __m128 x = _mm_min_ps (_mm_max_ps (in, lo.get()), hi.get());
     const __m128 a = _mm_andnot_ps (sign.get(), x);
     const __m128 x2 = _mm_mul_ps (x, x);
     __m128 num = _mm_add_ps (n0.get(), _mm_mul_ps (n0.get(), a));
@@ -57,8 +58,16 @@ inline void saturatePair (float& first, float& second) noexcept
     num = _mm_add_ps (num, _mm_mul_ps (_mm_mul_ps (n3.get(), a), x2));
     const __m128 inner = _mm_mul_ps (a, _mm_add_ps (one.get(), _mm_mul_ps (d1.get(), a)));
     const __m128 den = _mm_add_ps (d0.get(), _mm_mul_ps (inner, _mm_add_ps (x2, d0.get())));
+    return _mm_div_ps (_mm_mul_ps (x, num), den);
+}
+#endif
+
+// The saturator on two values at once.
+inline void saturatePair (float& first, float& second) noexcept
+{
+#if JUCE_USE_SSE_INTRINSICS
     alignas (16) float out[4];
-    _mm_store_ps (out, _mm_div_ps (_mm_mul_ps (x, num), den));
+    _mm_store_ps (out, saturateLanes (_mm_setr_ps (first, second, 0.0f, 0.0f)));
     first = out[0];
     second = out[1];
 #else
@@ -326,6 +335,64 @@ struct PingPong
         right[i] = a[1];
     }
 };
+
+#if JUCE_USE_SSE_INTRINSICS
+// The plain stereo form over a stretch in which no index wraps: the two lines
+// side by side in one register (lane 0 left, lane 1 right), each lane doing the
+// scalar form's operations in the scalar form's order.
+struct StereoRun
+{
+    const float* read[2]; // sample written `whole` ago, per line
+    float* write[2];
+    float fraction[2];
+    float highPassState[2], lowPassState[2];
+    float highPassG, lowPassG;
+};
+
+inline void runPlainStereo (const PlainStereo& stage, int first, int count, StereoRun& r) noexcept
+{
+    const __m128 fraction = _mm_setr_ps (r.fraction[0], r.fraction[1], 0.0f, 0.0f);
+    const __m128 keep = _mm_set1_ps (1.0f - stage.x), cross = _mm_set1_ps (stage.x);
+    const __m128 pf = _mm_set1_ps (stage.pf), loopGain = _mm_set1_ps (stage.loopGain);
+    const __m128 hpG = _mm_set1_ps (r.highPassG), lpG = _mm_set1_ps (r.lowPassG);
+    __m128 hpS = _mm_setr_ps (r.highPassState[0], r.highPassState[1], 0.0f, 0.0f);
+    __m128 lpS = _mm_setr_ps (r.lowPassState[0], r.lowPassState[1], 0.0f, 0.0f);
+    alignas (16) float lanes[4];
+
+    for (int k = 0; k < count; ++k)
+    {
+        const int i = first + k;
+        const __m128 x0 = _mm_setr_ps (r.read[0][k], r.read[1][k], 0.0f, 0.0f);
+        const __m128 x1 = _mm_setr_ps (r.read[0][k - 1], r.read[1][k - 1], 0.0f, 0.0f);
+        const __m128 a = _mm_add_ps (x0, _mm_mul_ps (_mm_sub_ps (x1, x0), fraction));
+        const __m128 other = _mm_shuffle_ps (a, a, _MM_SHUFFLE (3, 2, 0, 1));
+        const __m128 q = saturateLanes (_mm_mul_ps (pf, _mm_add_ps (_mm_mul_ps (keep, a), _mm_mul_ps (cross, other))));
+        const __m128 w = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (stage.left[i], stage.right[i], 0.0f, 0.0f), q), loopGain);
+
+        const __m128 v = _mm_mul_ps (_mm_sub_ps (w, hpS), hpG);
+        const __m128 hpY = _mm_add_ps (hpS, v);
+        hpS = _mm_add_ps (hpY, v);
+        const __m128 h = _mm_sub_ps (w, hpY);
+        const __m128 v2 = _mm_mul_ps (_mm_sub_ps (h, lpS), lpG);
+        const __m128 y = _mm_add_ps (lpS, v2);
+        lpS = _mm_add_ps (y, v2);
+
+        _mm_store_ps (lanes, y);
+        r.write[0][k] = lanes[0];
+        r.write[1][k] = lanes[1];
+        _mm_store_ps (lanes, a);
+        stage.left[i] = lanes[0];
+        stage.right[i] = lanes[1];
+    }
+
+    _mm_store_ps (lanes, hpS);
+    r.highPassState[0] = lanes[0];
+    r.highPassState[1] = lanes[1];
+    _mm_store_ps (lanes, lpS);
+    r.lowPassState[0] = lanes[0];
+    r.lowPassState[1] = lanes[1];
+}
+#endif
 } // namespace
 
 template <int numLines, typename SampleStage>
@@ -375,6 +442,26 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
             continue;
         }
 
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (numLines == 2 && std::is_same_v<SampleStage, PlainStereo>)
+        {
+            StereoRun r { { lines[0].start + readAt[0], lines[1].start + readAt[1] },
+                          { lines[0].start + lines[0].write, lines[1].start + lines[1].write },
+                          { lines[0].cache.fraction, lines[1].cache.fraction },
+                          { lines[0].highPassState, lines[1].highPassState },
+                          { lines[0].lowPassState, lines[1].lowPassState },
+                          lines[0].highPassG,
+                          lines[0].lowPassG };
+            runPlainStereo (stage, i, run, r);
+            for (int c = 0; c < 2; ++c)
+            {
+                lines[c].highPassState = r.highPassState[c];
+                lines[c].lowPassState = r.lowPassState[c];
+            }
+            i += run;
+        }
+        else
+#endif
         for (int k = 0; k < run; ++k, ++i)
         {
             for (int c = 0; c < numLines; ++c)
