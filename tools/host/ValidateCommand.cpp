@@ -272,15 +272,36 @@ private:
     {
         const auto check = "sample rate " + juce::String (rate / 1000.0, 1) + " kHz";
         auto instance = fresh (rate, 512, check);
-        if (instance == nullptr)
+        auto impulseInstance = instance != nullptr ? fresh (rate, 512, check) : nullptr;
+        if (impulseInstance == nullptr)
             return;
+
         Renderer renderer (*instance, rate, 512, defaultBpm);
         juce::AudioBuffer<float> audio (2, (int) rate);
         fillTestSignal (audio, rng);
         renderer.process (audio.getWritePointer (0), audio.getWritePointer (1), audio.getNumSamples(), 512);
         OutputWatch watch;
         watch.add (audio);
-        report (watch.ok(), check, "1 s in blocks of 512, " + watch.describe());
+
+        // The default delay is a dotted eighth at 120 bpm: its echo keeps its time at every rate.
+        Renderer impulseRenderer (*impulseInstance, rate, 512, defaultBpm);
+        const int impulseAt = (int) (0.25 * rate), expected = (int) std::lround (0.375 * rate);
+        juce::AudioBuffer<float> impulse (2, impulseAt + expected + (int) (0.1 * rate));
+        impulse.clear();
+        impulse.setSample (0, impulseAt, 1.0f);
+        impulse.setSample (1, impulseAt, 1.0f);
+        impulseRenderer.process (impulse.getWritePointer (0), impulse.getWritePointer (1), impulse.getNumSamples(), 512);
+        watch.add (impulse);
+        const float* left = impulse.getReadPointer (0);
+        int echo = impulseAt + 64;
+        for (int i = echo; i < impulse.getNumSamples(); ++i)
+            if (std::abs (left[i]) > std::abs (left[echo]))
+                echo = i;
+        const bool echoOk = std::abs (echo - impulseAt - expected) <= 2 && std::abs (left[echo]) > 0.05f;
+
+        report (watch.ok() && echoOk, check,
+                "1 s in blocks of 512, " + watch.describe() + ", echo after " + juce::String (echo - impulseAt)
+                    + " samples (" + juce::String (expected) + " expected)");
     }
 
     void checkFixedBlockSizes()
