@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+// The display values cross from the audio thread; they must not hide a lock.
+static_assert (std::atomic<double>::is_always_lock_free);
+
 // Settings of one modulation unit's envelope follower.
 class EnvData
 {

@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+// The display values cross from the audio thread; they must not hide a lock.
+static_assert (std::atomic<double>::is_always_lock_free);
+
 // Settings of one modulation unit's LFO. Written by the parameter routing on
 // whichever thread changes a value, read by the LFO engine on the audio thread.
 class LfoData

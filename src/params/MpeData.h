@@ -5,6 +5,9 @@
 #include <array>
 #include <atomic>
 
+// The display values cross from the audio thread; they must not hide a lock.
+static_assert (std::atomic<double>::is_always_lock_free);
+
 // Settings and drawn envelope table of one modulation unit's multi-point envelope.
 //
 // The table crosses from the message thread to the audio thread through two
