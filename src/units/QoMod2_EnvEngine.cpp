@@ -67,7 +67,8 @@ void QoMod2_EnvEngine::initialize()
 
 float QoMod2_EnvEngine::lowCutMaximum() const noexcept
 {
-    return juce::jmin (0.409f * (float) spec.sampleRate, 15000.0f);
+    // From the filters' own rate (at least 1000 Hz): a zero rate must not give log(0).
+    return juce::jmin (0.409f * lowPass.sampleRate, 15000.0f);
 }
 
 void QoMod2_EnvEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
