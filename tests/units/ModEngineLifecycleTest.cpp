@@ -1,4 +1,5 @@
 #include "units/QoMod2_EnvEngine.h"
+#include "units/QoMod_MpeEngine.h"
 #include "units/QoMod_StepLfoEngine.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,11 @@ struct Records
     {
         env.createParamMap (1);
         stepLfo.createParamMap (1);
+        mpe.createParamMap (1);
     }
     EnvData env;
     StepLfoData stepLfo;
+    MpeData mpe;
 };
 
 struct Kind
@@ -69,6 +72,17 @@ std::vector<Kind> kinds()
               }
               r.stepLfo.speedChanged = true;
               r.stepLfo.stepRatesChanged = true;
+          } },
+        { "multi-point envelope",
+          [] (Records& r) {
+              auto e = std::make_unique<QoMod_MpeEngine> (r.mpe, 1);
+              e->initialize();
+              return std::unique_ptr<QoMod2_EngineBase> (std::move (e));
+          },
+          [] (Records& r) {
+              r.mpe.freeRate = 1e6f;
+              r.mpe.syncedRate = -1e6f;
+              r.mpe.sync = true;
           } },
     };
 }
