@@ -1,5 +1,6 @@
 #include "units/QoMod2_EnvEngine.h"
 #include "units/QoMod_MpeEngine.h"
+#include "units/QoMod_SahEngine.h"
 #include "units/QoMod_StepLfoEngine.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,12 @@ struct Records
         env.createParamMap (1);
         stepLfo.createParamMap (1);
         mpe.createParamMap (1);
+        sah.createParamMap (1);
     }
     EnvData env;
     StepLfoData stepLfo;
     MpeData mpe;
+    SahData sah;
 };
 
 struct Kind
@@ -83,6 +86,22 @@ std::vector<Kind> kinds()
               r.mpe.freeRate = 1e6f;
               r.mpe.syncedRate = -1e6f;
               r.mpe.sync = true;
+          } },
+        { "sample-and-hold",
+          [] (Records& r) {
+              auto e = std::make_unique<QoMod_SahEngine> (r.sah, 1);
+              e->initialize();
+              return std::unique_ptr<QoMod2_EngineBase> (std::move (e));
+          },
+          [] (Records& r) {
+              r.sah.srcWave = -5;
+              r.sah.srcRate = 1e9f;
+              r.sah.dstRate = 30.0f; // synced: outside the division table, a stopped clock
+              r.sah.dstSync = true;
+              r.sah.srcPhase = 12.0f;
+              r.sah.smooth = 40.0f;
+              r.sah.srcRateChanged = true;
+              r.sah.dstRateChanged = true;
           } },
     };
 }
