@@ -168,14 +168,21 @@ TEST (QoMod_MpeEngine, NewCurvesArriveWholeBetweenBlocks)
     EXPECT_EQ (rig.render()[0], 0.25f) << "a curve flagged between blocks is used from the next block's first sample";
 
     std::atomic<bool> done { false };
+    std::atomic<int> written { 0 };
     std::thread writer ([&] {
         for (int i = 0; ! done.load(); ++i)
+        {
             rig.record.setMpEnvTableStateFromString (i % 2 == 0 ? high : low);
+            ++written;
+        }
     });
 
+    // Runs until both curves have come through a few times; on a busy machine the
+    // writer may need a while to get going, hence the generous bound.
     int changes = 0;
     float last = 0.25f;
-    for (int b = 0; b < 3000; ++b)
+    const auto giveUp = juce::Time::getMillisecondCounter() + 20000;
+    for (int b = 0; b < 3000 || (changes < 4 && juce::Time::getMillisecondCounter() < giveUp); ++b)
     {
         const auto out = rig.render();
         for (float x : out)
@@ -183,8 +190,11 @@ TEST (QoMod_MpeEngine, NewCurvesArriveWholeBetweenBlocks)
         ASSERT_TRUE (out[0] == 0.25f || out[0] == 0.75f);
         changes += out[0] != last ? 1 : 0;
         last = out[0];
+        if (b % 64 == 0)
+            std::this_thread::yield();
     }
     done = true;
     writer.join();
-    EXPECT_GT (changes, 0);
+    EXPECT_GT (written.load(), 1);
+    EXPECT_GE (changes, 4);
 }
