@@ -329,14 +329,14 @@ void TarnixAudioProcessor::readPlayHead (int numSamples, bool& playing)
     playing = false;
 
     // Asked on every block: some wrappers hand a play head that lives for one callback.
-    auto* playHead = getPlayHead();
-    if (playHead == nullptr)
+    auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
     {
         engine.restartPending = true;
         return;
     }
 
-    const auto position = playHead->getPosition();
+    const auto position = hostPlayHead->getPosition();
     const bool isPlaying = position.hasValue() && position->getIsPlaying();
     double ppq = 0.0;
     if (position.hasValue())

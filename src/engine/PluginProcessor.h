@@ -85,6 +85,7 @@ public:
     void trigMpeUnitRndRst (int unit, int mode, float amount) override;
     void trigSlfoUnitRndRst (int unit, int mode, float amount) override;
     void timerCallback (int timerId) override;
+    using QoMidiLearnHandler::timerCallback;
     void rndRstFinished() override;
 
     // The whole restorable state as one element (tag "TARNIXFREE").
