@@ -123,15 +123,14 @@ bool TarnixAudioProcessor::routeToProcessorRecords (const juce::String& key, flo
         delayData.setParamVal (key, value);
         return true;
     }
-    for (auto& r : lfoData)
-        if (r.isContain (key, value))
-            return true;
-    for (auto& r : envData)
-        if (r.isContain (key, value))
-            return true;
-    for (auto& r : stepLfoData)
-        if (r.isContain (key, value))
-            return true;
+    auto anyTakes = [&] (auto& records) {
+        for (auto& r : records)
+            if (r.isContain (key, value))
+                return true;
+        return false;
+    };
+    if (anyTakes (lfoData) || anyTakes (envData) || anyTakes (stepLfoData))
+        return true;
     for (auto& r : mpeData)
     {
         const int index = r.paramKeys.indexOf (key);
@@ -141,9 +140,8 @@ bool TarnixAudioProcessor::routeToProcessorRecords (const juce::String& key, flo
             return true;
         }
     }
-    for (auto& r : sahData)
-        if (r.isContain (key, value))
-            return true;
+    if (anyTakes (sahData))
+        return true;
 
     const int macroIndex = macroData.macroKeys.indexOf (key);
     if (macroIndex >= 0)

@@ -1,4 +1,5 @@
 #include "engine/Tarnix_DelayModeEngineMain.h"
+#include "DelayTestSupport.h"
 #include "engine/Tarnix_SimpleDelayEngine.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,7 @@ juce::AudioBuffer<float> runHolder (float delayMode, int blocks)
     return all;
 }
 
-bool linesAreEmpty (const Tarnix_DelayProcBase& e)
-{
-    const auto& lines = e.getDelayLines();
-    for (size_t c = 0; c < lines.getNumChannels(); ++c)
-        for (size_t i = 0; i < lines.getNumSamples(); ++i)
-            if (lines.getSample ((int) c, (int) i) != 0.0f)
-                return false;
-    return true;
-}
+using tarnix::test::linesAreEmpty;
 } // namespace
 
 TEST (DelayModeEngineMain, RunsTheSimpleEngineWhateverTheMode)
