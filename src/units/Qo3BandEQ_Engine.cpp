@@ -12,14 +12,69 @@ constexpr int fadeChunk = 256;
 
 int rampSamples (float seconds, double sampleRate) { return (int) std::floor ((double) seconds * sampleRate); }
 
-// A default IIR coefficient set is all zeros and would silence the band.
-const std::array<float, 6> unityBiquad { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+// A band's coefficients start as a unity biquad: all zeros would silence it.
+constexpr std::array<float, 5> unityBiquad { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+
+// The three bands of up to two channels in one pass, so the channels' and bands'
+// recursions overlap instead of running one after another. Each band does what
+// juce::dsp::IIR::Filter does for order 2, operation for operation: the same results.
+// `follow`: every band takes the segment's input and leaves it unchanged (bypassed
+// bands keep their state following the signal); otherwise the bands run in series.
+template <size_t numChannels, bool follow, typename ChannelState>
+void runBands (float* const* io, ChannelState* state, const std::array<std::array<float, 5>, 3>& k, int n) noexcept
+{
+    float v1[numChannels][3], v2[numChannels][3];
+    for (size_t c = 0; c < numChannels; ++c)
+        for (size_t b = 0; b < 3; ++b)
+        {
+            v1[c][b] = state[c][b].s1;
+            v2[c][b] = state[c][b].s2;
+        }
+
+    for (int i = 0; i < n; ++i)
+    {
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            float x = io[c][i];
+            for (size_t b = 0; b < 3; ++b)
+            {
+                const auto& q = k[b];
+                const float output = (x * q[0]) + v1[c][b];
+                v1[c][b] = (x * q[1]) - (output * q[3]) + v2[c][b];
+                v2[c][b] = (x * q[2]) - (output * q[4]);
+                if (! follow)
+                    x = output;
+            }
+            if (! follow)
+                io[c][i] = x;
+        }
+    }
+
+    // As the JUCE filter does at the end of every block.
+    for (size_t c = 0; c < numChannels; ++c)
+        for (size_t b = 0; b < 3; ++b)
+        {
+            juce::dsp::util::snapToZero (v1[c][b]);
+            juce::dsp::util::snapToZero (v2[c][b]);
+            state[c][b].s1 = v1[c][b];
+            state[c][b].s2 = v2[c][b];
+        }
+}
+
+template <size_t numChannels, typename ChannelState>
+void runBands (bool follow, float* const* io, ChannelState* state, const std::array<std::array<float, 5>, 3>& k,
+               int n) noexcept
+{
+    if (follow)
+        runBands<numChannels, true> (io, state, k, n);
+    else
+        runBands<numChannels, false> (io, state, k, n);
+}
 } // namespace
 
 Qo3BandEQ::Qo3BandEQ (EqData& data) : eqData (data)
 {
-    for (auto& f : filters)
-        *f.state = unityBiquad;
+    coefficients.fill (unityBiquad);
 
     const int n = rampSamples (bandRampSeconds, spec.sampleRate);
     for (auto& r : gainRamps)
@@ -35,8 +90,7 @@ Qo3BandEQ::Qo3BandEQ (EqData& data) : eqData (data)
     bandRampLength = n;
     onOffLevel.reset (0);
 
-    for (auto& f : filters)
-        f.prepare (spec);
+    states.resize (spec.numChannels);
 }
 
 void Qo3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
@@ -44,8 +98,7 @@ void Qo3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     ranges[high].maxHz = juce::jmin (0.499f * (float) spec.sampleRate, 20000.0f);
 
-    for (auto& f : filters)
-        f.prepare (spec);
+    states.resize (spec.numChannels);
 
     bandRampLength = rampSamples (bandRampSeconds, spec.sampleRate);
     for (auto& r : gainRamps)
@@ -66,8 +119,8 @@ void Qo3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void Qo3BandEQ::reset()
 {
-    for (auto& f : filters)
-        f.reset();
+    for (auto& channel : states)
+        channel = {};
 }
 
 float Qo3BandEQ::frequencyFor (int band, float x) const noexcept
@@ -114,8 +167,9 @@ void Qo3BandEQ::computeBand (int band, float gainValue, float freqValue) noexcep
     else
         c = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (rate, freq, highQ, gain);
 
-    // Assigned in place: the coefficient storage already holds six values, so nothing allocates.
-    *filters[(size_t) band].state = c;
+    // Normalised by a0 as juce::dsp::IIR::Coefficients stores them.
+    const float a0Inv = c[3] != 0.0f ? 1.0f / c[3] : 0.0f;
+    coefficients[(size_t) band] = { c[0] * a0Inv, c[1] * a0Inv, c[2] * a0Inv, c[4] * a0Inv, c[5] * a0Inv };
 }
 
 void Qo3BandEQ::switchBands (bool on) noexcept
@@ -130,11 +184,21 @@ void Qo3BandEQ::switchBands (bool on) noexcept
 
 void Qo3BandEQ::filterSegment (juce::dsp::AudioBlock<float> segment, bool contextBypassed) noexcept
 {
-    juce::dsp::ProcessContextReplacing<float> ctx (segment);
     // A bypassed band outputs its input while its state keeps following it.
-    ctx.isBypassed = bypassed || contextBypassed;
-    for (auto& f : filters)
-        f.process (ctx);
+    const bool follow = bypassed || contextBypassed;
+    const int n = (int) segment.getNumSamples();
+    const size_t channels = juce::jmin (segment.getNumChannels(), states.size());
+    size_t ch = 0;
+    for (; ch + 1 < channels; ch += 2)
+    {
+        float* io[2] = { segment.getChannelPointer (ch), segment.getChannelPointer (ch + 1) };
+        runBands<2> (follow, io, states.data() + ch, coefficients, n);
+    }
+    if (ch < channels)
+    {
+        float* io[1] = { segment.getChannelPointer (ch) };
+        runBands<1> (follow, io, states.data() + ch, coefficients, n);
+    }
 }
 
 void Qo3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& context)

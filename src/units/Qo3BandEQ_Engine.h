@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <vector>
 
 // Low shelf, peak and high shelf on the wet signal. Band values glide one ramp
 // step per block; switching on or off fades out in the old state, switches,
@@ -46,7 +47,6 @@ public:
     bool isFiltering() const noexcept { return ! bypassed; }
 
 private:
-    using Filter = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>>;
     using Ramp = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void updateBands() noexcept;
@@ -54,9 +54,19 @@ private:
     void switchBands (bool on) noexcept;
     void filterSegment (juce::dsp::AudioBlock<float> segment, bool contextBypassed) noexcept;
 
+    // One band's biquad, normalised by a0: b0, b1, b2, a1, a2.
+    using BandCoefficients = std::array<float, 5>;
+    // The two state values of one band's transposed direct form II on one channel.
+    struct BandState
+    {
+        float s1 = 0.0f, s2 = 0.0f;
+    };
+    using ChannelState = std::array<BandState, 3>;
+
     juce::dsp::ProcessSpec spec { 44100.0, 32, 2 };
     bool resetPending = false;
-    std::array<Filter, 3> filters;
+    std::array<BandCoefficients, 3> coefficients {};
+    std::vector<ChannelState> states; // one per prepared channel
     bool bypassed = false; // the three band bypass flags, always written together
     std::array<Ramp, 3> gainRamps;
     std::array<Ramp, 3> freqRamps;

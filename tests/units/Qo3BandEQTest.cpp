@@ -292,3 +292,67 @@ TEST (Qo3BandEQ, BypassedContextOnlyKeepsTheSwitchFade)
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ (buf.getSample (1, i), in[(size_t) i]);
 }
+
+// A bypassed stretch passes the input unchanged while every band's state keeps
+// following it; the bands run in series on each channel independently.
+// Reference: the cookbook biquads in double.
+TEST (Qo3BandEQ, BandsRunInSeriesAndFollowTheInputWhileBypassed)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 128;
+    EqRig rig (rate, block);
+    const float gains[] = { 0.8f, 0.3f, 0.65f }, freqs[] = { 0.4f, 0.6f, 0.5f };
+    for (int b = 0; b < 3; ++b)
+    {
+        rig.data.setParam (gainKeys[b], gains[b]);
+        rig.data.setParam (freqKeys[b], freqs[b]);
+    }
+    rig.settle(); // ramps done, states back at zero after the silence
+
+    struct Direct
+    {
+        Biquad c;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double run (double x)
+        {
+            const double y = (c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2) / c.a0;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            return y;
+        }
+    };
+    std::vector<Direct> chain[2];
+    for (auto& channel : chain)
+        for (int b = 0; b < 3; ++b)
+            channel.push_back ({ cookbook (b, bandHz (bandMin[b], bandMax (b, rate), freqs[b]), bandQ[b],
+                                           32.0 * gains[b] - 16.0, rate) });
+
+    juce::Random rng (7);
+    juce::AudioBuffer<float> buf (2, block);
+    for (int round = 0; round < 12; ++round)
+    {
+        const bool bypassedRound = round >= 3 && round < 6;
+        std::vector<float> in[2];
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                in[ch].push_back (buf.getWritePointer (ch)[i] = (ch == 0 ? 0.5f : 0.2f) * (rng.nextFloat() - 0.5f));
+
+        juce::dsp::AudioBlock<float> audio (buf);
+        juce::dsp::ProcessContextReplacing<float> ctx (audio);
+        ctx.isBypassed = bypassedRound;
+        rig.eq.process (ctx);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+            {
+                // A bypassed band passes its input on, so each one then follows the raw input.
+                const double x = in[ch][(size_t) i];
+                double y = x;
+                for (auto& band : chain[ch])
+                    y = band.run (bypassedRound ? x : y);
+                if (bypassedRound)
+                    ASSERT_EQ (buf.getSample (ch, i), in[ch][(size_t) i]) << round << " " << ch << " " << i;
+                else
+                    ASSERT_NEAR (buf.getSample (ch, i), y, 1e-4) << round << " " << ch << " " << i;
+            }
+    }
+}
