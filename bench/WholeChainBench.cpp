@@ -28,12 +28,18 @@ struct Setting
 
 // 0: the state a new instance starts in;
 // 1: every sound unit on: ping-pong, feedback 0.7, both loop filters, EQ with
-//    non-flat gains, ducker, limiter.
+//    non-flat gains, ducker, limiter;
+// 2..5: one part of 1 at a time over the defaults (delay settings, EQ, ducker,
+//    limiter), to show what each adds.
 const std::vector<Setting> scenarios[] = {
     {},
     { { "simpl_pingpong", 1.0f }, { "simpl_fb", 0.7f }, { "simpl_hp", 0.3f }, { "simpl_lp", 0.7f },
       { "eq_onoff", 1.0f }, { "eq_low_gain", 0.7f }, { "eq_mid_gain", 0.35f }, { "eq_high_gain", 0.6f },
       { "ducker_onoff", 1.0f }, { "master_lim", 1.0f } },
+    { { "simpl_pingpong", 1.0f }, { "simpl_fb", 0.7f }, { "simpl_hp", 0.3f }, { "simpl_lp", 0.7f } },
+    { { "eq_onoff", 1.0f }, { "eq_low_gain", 0.7f }, { "eq_mid_gain", 0.35f }, { "eq_high_gain", 0.6f } },
+    { { "ducker_onoff", 1.0f } },
+    { { "master_lim", 1.0f } },
 };
 
 // The processor reads and may write a per-user settings file and preset folder:
@@ -247,7 +253,7 @@ void BM_WholeChainSilentTail (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (BM_WholeChain)->Arg (0)->Arg (1);
+BENCHMARK (BM_WholeChain)->DenseRange (0, 5);
 BENCHMARK (BM_WholeChainVsReference)->Arg (0)->Arg (1)->MinTime (1.0);
 // 40 s of the tail after the 100 s pre-roll.
 BENCHMARK (BM_WholeChainSilentTail)->Arg (0)->Arg (1)->Iterations (40 * 187 / blocksPerIteration);

@@ -61,14 +61,75 @@ void runBands (float* const* io, ChannelState* state, const std::array<std::arra
         }
 }
 
+#if JUCE_USE_SIMD
+// The follow case with the three bands of a channel side by side in one register:
+// every band sees the same input, so they run lane by lane with the same operations,
+// and the results are those of runBands.
+template <size_t numChannels, typename ChannelState>
+void followBandsSimd (float* const* io, ChannelState* state, const std::array<std::array<float, 5>, 3>& k, int n) noexcept
+{
+    using V = juce::dsp::SIMDRegister<float>;
+    static_assert (V::size() >= 3);
+
+    // Unused lanes get zero coefficients and state.
+    auto lanes = [] (auto valueOfBand) {
+        alignas (V::SIMDRegisterSize) float raw[V::size()] {};
+        for (size_t b = 0; b < 3; ++b)
+            raw[b] = valueOfBand (b);
+        return V::fromRawArray (raw);
+    };
+    const V b0 = lanes ([&] (size_t b) { return k[b][0]; }), b1 = lanes ([&] (size_t b) { return k[b][1]; }),
+            b2 = lanes ([&] (size_t b) { return k[b][2]; }), a1 = lanes ([&] (size_t b) { return k[b][3]; }),
+            a2 = lanes ([&] (size_t b) { return k[b][4]; });
+
+    V v1[numChannels], v2[numChannels];
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        v1[c] = lanes ([&] (size_t b) { return state[c][b].s1; });
+        v2[c] = lanes ([&] (size_t b) { return state[c][b].s2; });
+    }
+
+    for (int i = 0; i < n; ++i)
+        for (size_t c = 0; c < numChannels; ++c)
+        {
+            const V x = V::expand (io[c][i]);
+            const V output = (x * b0) + v1[c];
+            v1[c] = (x * b1) - (output * a1) + v2[c];
+            v2[c] = (x * b2) - (output * a2);
+        }
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        alignas (V::SIMDRegisterSize) float r1[V::size()], r2[V::size()];
+        v1[c].copyToRawArray (r1);
+        v2[c].copyToRawArray (r2);
+        for (size_t b = 0; b < 3; ++b)
+        {
+            juce::dsp::util::snapToZero (r1[b]);
+            juce::dsp::util::snapToZero (r2[b]);
+            state[c][b].s1 = r1[b];
+            state[c][b].s2 = r2[b];
+        }
+    }
+}
+#endif
+
 template <size_t numChannels, typename ChannelState>
 void runBands (bool follow, float* const* io, ChannelState* state, const std::array<std::array<float, 5>, 3>& k,
                int n) noexcept
 {
     if (follow)
+    {
+#if JUCE_USE_SIMD
+        followBandsSimd<numChannels> (io, state, k, n);
+#else
         runBands<numChannels, true> (io, state, k, n);
+#endif
+    }
     else
+    {
         runBands<numChannels, false> (io, state, k, n);
+    }
 }
 } // namespace
 

@@ -120,19 +120,40 @@ void QoDucker_Engine::duckChunk (float* left, float* right, const juce::dsp::Aud
     if (left == nullptr)
         return;
 
+    // Three passes over the chunk, each doing per sample what the single loop did, so
+    // the results are the same: the library calls stay out of the envelope's recursion,
+    // and the state sits in locals the stores into the audio cannot alias.
+    const float gainOfKey = keyGain, threshold = thresholdDb, attack = attackCoef, release = releaseCoef;
+    const float slope = ratioFactor - 1.0f;
+
     for (int i = 0; i < n; ++i)
     {
-        const float v = work[i] * keyGain;
+        const float v = work[i] * gainOfKey;
         // A non-finite key sample counts as silence, so one bad sample cannot poison the envelope.
         const float level = (v > 0.0f && std::isfinite (v)) ? juce::jmax (20.0f * std::log10 (v), levelFloorDb)
                                                             : levelFloorDb;
-        const float over = juce::jmax (level - thresholdDb, 0.0f);
-        const float coef = over > envelopeDb ? attackCoef : releaseCoef;
-        envelopeDb = (envelopeDb - over) * coef + over;
-        if (! (envelopeDb < -1.0e-8f || envelopeDb > 1.0e-8f)) // NaN-safe flush
-            envelopeDb = 0.0f;
+        work[i] = juce::jmax (level - threshold, 0.0f);
+    }
 
-        const float gain = juce::Decibels::decibelsToGain ((ratioFactor - 1.0f) * envelopeDb);
+    float envelope = envelopeDb;
+    for (int i = 0; i < n; ++i)
+    {
+        const float over = work[i];
+        const float coef = over > envelope ? attack : release;
+        envelope = (envelope - over) * coef + over;
+        if (! (envelope < -1.0e-8f || envelope > 1.0e-8f)) // NaN-safe flush
+            envelope = 0.0f;
+        work[i] = envelope;
+    }
+    envelopeDb = envelope;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // 0 dB of ducking is a gain of exactly 1.
+        const float e = work[i];
+        if (e == 0.0f)
+            continue;
+        const float gain = juce::Decibels::decibelsToGain (slope * e);
         left[i] *= gain;
         right[i] *= gain;
     }

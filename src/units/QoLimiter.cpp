@@ -114,38 +114,51 @@ void QoLimiter::processLoop (juce::dsp::AudioBlock<float> output, const float* i
     float* out0 = output.getChannelPointer (0);
     float* out1 = numChannels == 2 ? output.getChannelPointer (1) : nullptr;
 
+    // The state lives in locals for the loop: the float stores below could otherwise
+    // alias the members, and the compiler would reload them every sample.
+    const int hold = holdLength;
+    int counter = holdCounter;
+    float held = heldPeak;
+    float env = envelope;
+    juce::uint32 w = writeIndex;
+
     for (int i = 0; i < numSamples; ++i)
     {
         // NaN magnitudes fall to the threshold here.
         const float x = juce::jmax (t, peak[i]);
 
-        if (++holdCounter >= holdLength || x > heldPeak)
+        if (++counter >= hold || x > held)
         {
-            heldPeak = x;
-            holdCounter = 0;
+            held = x;
+            counter = 0;
         }
 
-        const float c = envelope < heldPeak ? attack : release;
-        envelope = (envelope - heldPeak) * c + heldPeak;
+        const float c = env < held ? attack : release;
+        env = (env - held) * c + held;
 
         // An infinite sample would leave both non-finite and silence the output for good.
-        if (! std::isfinite (heldPeak) || ! std::isfinite (envelope))
+        if (! std::isfinite (held) || ! std::isfinite (env))
         {
-            heldPeak = t;
-            envelope = t;
-            holdCounter = 0;
+            held = t;
+            env = t;
+            counter = 0;
         }
 
-        gain[i] = envelope == t ? 1.0f : t / juce::jmax (envelope, t);
+        gain[i] = env == t ? 1.0f : t / juce::jmax (env, t);
 
         // Written before the read, so that a hold of 0 means no delay rather than a full ring.
-        ring0[writeIndex] = in0[i];
+        ring0[w] = in0[i];
         if (ring1 != nullptr)
-            ring1[writeIndex] = in1[i];
-        const juce::uint32 r = (writeIndex - (juce::uint32) holdLength) & ringMask;
+            ring1[w] = in1[i];
+        const juce::uint32 r = (w - (juce::uint32) hold) & ringMask;
         out0[i] = ring0[r];
         if (out1 != nullptr)
             out1[i] = ring1[r];
-        writeIndex = (writeIndex + 1) & ringMask;
+        w = (w + 1) & ringMask;
     }
+
+    holdCounter = counter;
+    heldPeak = held;
+    envelope = env;
+    writeIndex = w;
 }
