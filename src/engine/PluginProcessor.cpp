@@ -7,15 +7,19 @@
 #include <algorithm>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
 // Replaces NaN and infinite samples by 0, so they never reach lines, filters or envelopes.
 void zeroNonFinite (float* samples, int n) noexcept
 {
+    // Written without a branch so the loop vectorises: NaN fails the comparison too.
     for (int i = 0; i < n; ++i)
-        if (! std::isfinite (samples[i]))
-            samples[i] = 0.0f;
+    {
+        const float s = samples[i];
+        samples[i] = std::abs (s) <= std::numeric_limits<float>::max() ? s : 0.0f;
+    }
 }
 
 float largestValue (const juce::dsp::AudioBlock<float>& block) noexcept

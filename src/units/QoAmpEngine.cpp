@@ -81,7 +81,7 @@ void QoAmpEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
                 block.getChannelPointer ((size_t) ch)[i] *= g;
         }
     }
-    else
+    else if (volumeGain.getTargetValue() != 1.0f) // a gain of exactly 1 changes no sample
     {
         for (int ch = 0; ch < numChannels; ++ch)
             qo::vec::scale (block.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch),
@@ -92,8 +92,9 @@ void QoAmpEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
     const bool stereo = numChannels == 2;
     if (! leftGain.isSmoothing() && ! rightGain.isSmoothing())
     {
-        qo::vec::scale (channels[0], channels[0], leftGain.getTargetValue(), n);
-        if (stereo)
+        if (leftGain.getTargetValue() != 1.0f)
+            qo::vec::scale (channels[0], channels[0], leftGain.getTargetValue(), n);
+        if (stereo && rightGain.getTargetValue() != 1.0f)
             qo::vec::scale (channels[1], channels[1], rightGain.getTargetValue(), n);
     }
     else
