@@ -114,6 +114,53 @@ void followBandsSimd (float* const* io, ChannelState* state, const std::array<st
 }
 #endif
 
+#if JUCE_USE_SSE_INTRINSICS
+// The bands in series on a stereo pair, the two channels side by side in one register
+// (lane 0 left, lane 1 right), each lane doing runBands' operations in its order.
+template <typename ChannelState>
+void stereoSeriesSse (float* const* io, ChannelState* state, const std::array<std::array<float, 5>, 3>& k, int n) noexcept
+{
+    __m128 q[3][5], v1[3], v2[3];
+    for (size_t b = 0; b < 3; ++b)
+    {
+        for (size_t c = 0; c < 5; ++c)
+            q[b][c] = _mm_set1_ps (k[b][c]);
+        v1[b] = _mm_setr_ps (state[0][b].s1, state[1][b].s1, 0.0f, 0.0f);
+        v2[b] = _mm_setr_ps (state[0][b].s2, state[1][b].s2, 0.0f, 0.0f);
+    }
+
+    float* left = io[0];
+    float* right = io[1];
+    for (int i = 0; i < n; ++i)
+    {
+        __m128 x = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        for (size_t b = 0; b < 3; ++b)
+        {
+            const __m128 output = _mm_add_ps (_mm_mul_ps (x, q[b][0]), v1[b]);
+            v1[b] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, q[b][1]), _mm_mul_ps (output, q[b][3])), v2[b]);
+            v2[b] = _mm_sub_ps (_mm_mul_ps (x, q[b][2]), _mm_mul_ps (output, q[b][4]));
+            x = output;
+        }
+        _mm_store_ss (left + i, x);
+        _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    for (size_t b = 0; b < 3; ++b)
+    {
+        alignas (16) float r1[4], r2[4];
+        _mm_store_ps (r1, v1[b]);
+        _mm_store_ps (r2, v2[b]);
+        for (size_t c = 0; c < 2; ++c)
+        {
+            juce::dsp::util::snapToZero (r1[c]);
+            juce::dsp::util::snapToZero (r2[c]);
+            state[c][b].s1 = r1[c];
+            state[c][b].s2 = r2[c];
+        }
+    }
+}
+#endif
+
 template <size_t numChannels, typename ChannelState>
 void runBands (bool follow, float* const* io, ChannelState* state, const std::array<std::array<float, 5>, 3>& k,
                int n) noexcept
@@ -128,6 +175,13 @@ void runBands (bool follow, float* const* io, ChannelState* state, const std::ar
     }
     else
     {
+#if JUCE_USE_SSE_INTRINSICS
+        if constexpr (numChannels == 2)
+        {
+            stereoSeriesSse (io, state, k, n);
+            return;
+        }
+#endif
         runBands<numChannels, false> (io, state, k, n);
     }
 }
