@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "PlainReferenceDelay.h"
+#include "PairedTiming.h"
 #include "engine/Tarnix_SimpleDelayEngine.h"
 
 #include <chrono>
@@ -30,29 +30,12 @@ const Scenario scenarios[] = {
       { 1.0f, 0.3f, 0.6f, 1.0f, 0.7f, 0.3f, 1.0f, 0.6f } },
 };
 
-struct Input
+const BenchNoise& noise()
 {
-    Input()
-    {
-        std::mt19937 rng (1);
-        std::uniform_real_distribution<float> u (-0.5f, 0.5f);
-        for (auto* ch : { &left, &right })
-        {
-            ch->resize ((size_t) (rate)); // one second, cycled
-            for (auto& s : *ch)
-                s = u (rng);
-        }
-    }
-    std::vector<float> left, right;
-};
-
-const Input& noise()
-{
-    static const Input input;
+    static const BenchNoise input ((int) rate); // one second, cycled
     return input;
 }
 
-using Clock = std::chrono::steady_clock;
 
 struct Pair
 {
@@ -64,58 +47,25 @@ struct Pair
             data.setParamVal (s.keys[i], s.values[i]);
         engine.prepare ({ rate, (juce::uint32) block, 2 });
         engine.bpm = 120.0f;
-        reference.prepare (rate, block);
-        reference.setParams (0.375f, 0.7f, 8000.0f, 0.5f);
     }
 
-    // Runs `blocks` blocks through the engine, then the same blocks through the
-    // reference, adding each one's time when timing is asked for. Alternating in
-    // stretches rather than single blocks keeps each one's working set warm.
     void run (const std::vector<float>& left, const std::vector<float>& right, int& pos, int blocks, bool timed)
     {
-        const int blocksPerCycle = (int) left.size() / block;
-        const int first = pos;
-        const auto t0 = Clock::now();
-        for (int b = 0, p = first; b < blocks; ++b, p = (p + 1) % blocksPerCycle)
-        {
-            std::copy (left.data() + p * block, left.data() + (p + 1) * block, engineBuf.getWritePointer (0));
-            std::copy (right.data() + p * block, right.data() + (p + 1) * block, engineBuf.getWritePointer (1));
+        timer.run (left, right, pos, blocks, timed, [this] (const float* l, const float* r) {
+            std::copy (l, l + block, engineBuf.getWritePointer (0));
+            std::copy (r, r + block, engineBuf.getWritePointer (1));
             juce::dsp::AudioBlock<float> audio (engineBuf);
             engine.process (juce::dsp::ProcessContextReplacing<float> (audio));
             benchmark::DoNotOptimize (engineBuf.getReadPointer (0));
-        }
-        const auto t1 = Clock::now();
-        for (int b = 0, p = first; b < blocks; ++b, p = (p + 1) % blocksPerCycle)
-        {
-            std::copy (left.data() + p * block, left.data() + (p + 1) * block, refL.data());
-            std::copy (right.data() + p * block, right.data() + (p + 1) * block, refR.data());
-            reference.process (refL.data(), refR.data(), block);
-            benchmark::DoNotOptimize (refL.data());
-        }
-        const auto t2 = Clock::now();
-        pos = (first + blocks) % blocksPerCycle;
-        if (timed)
-        {
-            engineNs += (double) std::chrono::duration_cast<std::chrono::nanoseconds> (t1 - t0).count();
-            referenceNs += (double) std::chrono::duration_cast<std::chrono::nanoseconds> (t2 - t1).count();
-            frames += (double) blocks * block;
-        }
+        });
     }
 
-    void report (benchmark::State& state) const
-    {
-        state.counters["engine_ns_per_frame"] = engineNs / frames;
-        state.counters["reference_ns_per_frame"] = referenceNs / frames;
-        state.counters["ratio"] = engineNs / referenceNs;
-        state.SetItemsProcessed ((int64_t) frames);
-    }
+    void report (benchmark::State& state) const { timer.report (state, "engine"); }
 
     Tarnix_DelayData data;
     Tarnix_SimpleDelayEngine engine;
-    PlainReferenceDelay reference;
     juce::AudioBuffer<float> engineBuf { 2, block };
-    std::vector<float> refL = std::vector<float> (block), refR = std::vector<float> (block);
-    double engineNs = 0.0, referenceNs = 0.0, frames = 0.0;
+    ReferencePairTimer timer { rate, block };
 };
 
 constexpr int blocksPerIteration = 32;

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "PlainReferenceDelay.h"
+#include "PairedTiming.h"
 #include "engine/PluginProcessor.h"
 
 #include <chrono>
@@ -94,29 +94,12 @@ private:
     juce::int64 samples = 0;
 };
 
-struct Input
+const BenchNoise& noise()
 {
-    Input()
-    {
-        std::mt19937 rng (1);
-        std::uniform_real_distribution<float> u (-0.5f, 0.5f);
-        for (auto* ch : { &left, &right })
-        {
-            ch->resize ((size_t) rate); // one second, cycled
-            for (auto& s : *ch)
-                s = u (rng);
-        }
-    }
-    std::vector<float> left, right;
-};
-
-const Input& noise()
-{
-    static const Input input;
+    static const BenchNoise input ((int) rate); // one second, cycled
     return input;
 }
 
-using Clock = std::chrono::steady_clock;
 
 struct ChainPair
 {
@@ -140,9 +123,6 @@ struct ChainPair
         const int channels = juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
         buffer.setSize (channels, block);
         buffer.clear();
-
-        reference.prepare (rate, block);
-        reference.setParams (0.375f, 0.7f, 8000.0f, 0.5f);
     }
 
     ~ChainPair() { processor->releaseResources(); }
@@ -156,48 +136,18 @@ struct ChainPair
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    // Runs `blocks` blocks through the processor, then the same blocks through the
-    // reference, adding each one's time when timing is asked for.
     void run (const std::vector<float>& left, const std::vector<float>& right, int& pos, int blocks, bool timed)
     {
-        const int blocksPerCycle = (int) left.size() / block;
-        const int first = pos;
-        const auto t0 = Clock::now();
-        for (int b = 0, p = first; b < blocks; ++b, p = (p + 1) % blocksPerCycle)
-            processBlock (left.data() + p * block, right.data() + p * block);
-        const auto t1 = Clock::now();
-        for (int b = 0, p = first; b < blocks; ++b, p = (p + 1) % blocksPerCycle)
-        {
-            std::copy (left.data() + p * block, left.data() + (p + 1) * block, refL.data());
-            std::copy (right.data() + p * block, right.data() + (p + 1) * block, refR.data());
-            reference.process (refL.data(), refR.data(), block);
-            benchmark::DoNotOptimize (refL.data());
-        }
-        const auto t2 = Clock::now();
-        pos = (first + blocks) % blocksPerCycle;
-        if (timed)
-        {
-            chainNs += (double) std::chrono::duration_cast<std::chrono::nanoseconds> (t1 - t0).count();
-            referenceNs += (double) std::chrono::duration_cast<std::chrono::nanoseconds> (t2 - t1).count();
-            frames += (double) blocks * block;
-        }
+        timer.run (left, right, pos, blocks, timed, [this] (const float* l, const float* r) { processBlock (l, r); });
     }
 
-    void report (benchmark::State& state) const
-    {
-        state.counters["chain_ns_per_frame"] = chainNs / frames;
-        state.counters["reference_ns_per_frame"] = referenceNs / frames;
-        state.counters["ratio"] = chainNs / referenceNs;
-        state.SetItemsProcessed ((int64_t) frames);
-    }
+    void report (benchmark::State& state) const { timer.report (state, "chain"); }
 
     PlayingHead playHead;
     std::unique_ptr<TarnixAudioProcessor> processor;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
-    PlainReferenceDelay reference;
-    std::vector<float> refL = std::vector<float> (block), refR = std::vector<float> (block);
-    double chainNs = 0.0, referenceNs = 0.0, frames = 0.0;
+    ReferencePairTimer timer { rate, block };
 };
 
 void BM_WholeChainVsReference (benchmark::State& state)
