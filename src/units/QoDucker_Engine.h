@@ -49,7 +49,7 @@ private:
 
     DuckData& duckData;
     juce::HeapBlock<char> workStorage;
-    juce::dsp::LookupTableTransform<float> expLawTable; // built as specified; the block path evaluates the law directly
+    juce::dsp::LookupTableTransform<float> expLawTable; // built with the unit; the block path evaluates the law directly
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QoDucker_Engine)
 };
