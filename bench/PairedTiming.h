@@ -83,3 +83,23 @@ private:
     std::vector<float> refL, refR;
     double subjectNs = 0.0, referenceNs = 0.0, frames = 0.0;
 };
+
+// One second of noise, then silence: the echoes decay through the small values where
+// denormals would cost. 100 s of silence pass before the timing starts, so the timed
+// stretch holds the deep tail of both delays. `Pair` has run (left, right, pos, blocks,
+// timed) and report (state).
+template <typename Pair>
+void runSilentTail (benchmark::State& state, Pair& pair, const BenchNoise& in, int block, int blocksPerIteration)
+{
+    const int blocksPerSecond = (int) in.left.size() / block;
+    int pos = 0;
+    pair.run (in.left, in.right, pos, blocksPerSecond, false);
+
+    const std::vector<float> silence ((size_t) (blocksPerSecond * block), 0.0f);
+    pos = 0;
+    pair.run (silence, silence, pos, 100 * blocksPerSecond, false);
+
+    for (auto _ : state)
+        pair.run (silence, silence, pos, blocksPerIteration, true);
+    pair.report (state);
+}

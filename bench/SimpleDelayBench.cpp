@@ -108,18 +108,7 @@ void BM_SimpleDelayEngine (benchmark::State& state)
 void BM_SimpleDelaySilentTail (benchmark::State& state)
 {
     Pair pair ((int) state.range (0));
-    const auto& in = noise();
-    const int blocksPerSecond = (int) in.left.size() / block;
-    int pos = 0;
-    pair.run (in.left, in.right, pos, blocksPerSecond, false);
-
-    const std::vector<float> silence ((size_t) (blocksPerSecond * block), 0.0f);
-    pos = 0;
-    pair.run (silence, silence, pos, 100 * blocksPerSecond, false);
-
-    for (auto _ : state)
-        pair.run (silence, silence, pos, blocksPerIteration, true);
-    pair.report (state);
+    runSilentTail (state, pair, noise(), block, blocksPerIteration);
 }
 } // namespace
 

@@ -49,6 +49,20 @@ public:
     juce::StringArray paramKeys;
 
 protected:
+    // Calls render (start, length) for prepared-size pieces of the first numSamples of
+    // `output`: a block longer than prepared is rendered in pieces. An empty block, one
+    // without channels or an unprepared engine renders nothing.
+    template <typename Render>
+    static void forEachPreparedPiece (const juce::dsp::AudioBlock<float>& output, int numSamples, int maxBlockSize,
+                                      Render&& render)
+    {
+        const int n = juce::jmin (numSamples, (int) output.getNumSamples());
+        if (n < 1 || output.getNumChannels() < 1 || maxBlockSize < 1)
+            return;
+        for (int start = 0; start < n; start += maxBlockSize)
+            render (start, juce::jmin (maxBlockSize, n - start));
+    }
+
     float bpm = 120.0f;
     int unitIndex = 0;
     juce::Random random;

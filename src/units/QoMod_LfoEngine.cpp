@@ -110,17 +110,10 @@ void QoMod_LfoEngine::processBlock (juce::dsp::AudioBlock<float>& output, juce::
                                     juce::dsp::AudioBlock<float>&, float ppqPosition, bool isPlaying, int, bool,
                                     int numSamples)
 {
-    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
-    if (n < 1 || output.getNumChannels() < 1 || maxBlockSize < 1)
-        return;
-
-    // A block longer than prepared is rendered in prepared-size pieces.
-    for (int start = 0; start < n; start += maxBlockSize)
-    {
-        const int len = juce::jmin (maxBlockSize, n - start);
+    forEachPreparedPiece (output, numSamples, maxBlockSize, [&] (int start, int len) {
         auto part = output.getSubBlock ((size_t) start, (size_t) len);
         renderChunk (part, ppqPosition, isPlaying && start == 0, len);
-    }
+    });
 }
 
 void QoMod_LfoEngine::renderChunk (juce::dsp::AudioBlock<float>& output, float ppqPosition, bool isPlaying, int n)

@@ -59,14 +59,9 @@ void QoMod_MpeEngine::processBlock (juce::dsp::AudioBlock<float>& output, juce::
                                     juce::dsp::AudioBlock<float>&, float ppqPosition, bool isPlaying, int, bool,
                                     int numSamples)
 {
-    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
-    if (n < 1 || output.getNumChannels() < 1 || maxBlockSize < 1)
-        return;
-
-    // A block longer than prepared is rendered in prepared-size pieces.
-    float* out = output.getChannelPointer (0);
-    for (int start = 0; start < n; start += maxBlockSize)
-        renderChunk (out + start, ppqPosition, isPlaying && start == 0, juce::jmin (maxBlockSize, n - start));
+    forEachPreparedPiece (output, numSamples, maxBlockSize, [&] (int start, int len) {
+        renderChunk (output.getChannelPointer (0) + start, ppqPosition, isPlaying && start == 0, len);
+    });
 }
 
 void QoMod_MpeEngine::renderChunk (float* out, float ppqPosition, bool isPlaying, int n)

@@ -132,17 +132,10 @@ void QoMod_SahEngine::processBlock (juce::dsp::AudioBlock<float>& output, juce::
                                     int numSamples)
 {
     // An empty block renders nothing: the display position is taken modulo the count.
-    const int n = juce::jmin (numSamples, (int) output.getNumSamples());
-    if (n < 1 || output.getNumChannels() < 1 || maxBlockSize < 1)
-        return;
-
-    // A block longer than prepared is rendered in prepared-size pieces.
-    for (int start = 0; start < n; start += maxBlockSize)
-    {
-        const int len = juce::jmin (maxBlockSize, n - start);
+    forEachPreparedPiece (output, numSamples, maxBlockSize, [&] (int start, int len) {
         auto part = output.getSubBlock ((size_t) start, (size_t) len);
         renderChunk (part.getChannelPointer (0), part, ppqPosition, isPlaying && start == 0, len);
-    }
+    });
 }
 
 void QoMod_SahEngine::renderSource (int n) noexcept
