@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/controls/QoMeter.h"
+#include "gui/GuiTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,17 +27,4 @@ inline void settle (QoMeter& meter)
     meter.useTimeSlice();
 }
 
-// Pictures land next to the test binary, inside the build folder, for a reviewer to open.
-inline void writePng (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("gui-snapshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-}
 } // namespace metertest

@@ -129,7 +129,7 @@ TEST (QoLevelMeterUnit, PaintsItsBackgroundAroundTheMeters)
     QoLevelMeterUnit unit (left, right);
     unit.setSize (100, 60);
     const auto image = unit.createComponentSnapshot (unit.getLocalBounds(), true, 1.0f);
-    metertest::writePng (image, "level_meter_unit_100x60");
+    guitest::writePng (image, "level_meter_unit_100x60");
 
     const juce::uint32 unitBackground = 0xff767671; // theme colour 19 darkened by 0.2
     EXPECT_EQ (image.getPixelAt (0, 0).getARGB(), unitBackground);

@@ -296,7 +296,7 @@ TEST (QoMeterPaint, SegmentsShowTheLitCount)
         meter.setSize (w, h);
         const auto image = snapshotWithHeldPeak (meter, c.level);
         ASSERT_EQ (meter.getLitCount(), c.lit) << c.name;
-        metertest::writePng (image, c.name);
+        guitest::writePng (image, c.name);
 
         ASSERT_EQ (image.getWidth(), w);
         ASSERT_EQ (image.getHeight(), h);
