@@ -170,7 +170,7 @@ void TarnixAudioProcessor::parameterChanged (const juce::String& key, float valu
     // The modified mark follows 500 ms after the last change. This may run on the
     // audio thread, so only the time is recorded; a message-thread job adds the mark.
     if (! stateLoading.load() && paramStateReady.load())
-        modifiedMarkRequestMs.store (juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter()));
+        modifiedMarkRequestMs.store (juce::jmax ((juce::uint32) 1, millisecondClock()));
 }
 
 void TarnixAudioProcessor::runPresetModifiedMark()
@@ -186,7 +186,7 @@ void TarnixAudioProcessor::runPresetModifiedMark()
 void TarnixAudioProcessor::pollHandOvers()
 {
     const auto requested = modifiedMarkRequestMs.load();
-    if (requested != 0 && juce::Time::getMillisecondCounter() - requested >= (juce::uint32) presetModifiedDelayMs)
+    if (requested != 0 && millisecondClock() - requested >= (juce::uint32) presetModifiedDelayMs)
     {
         // A change that arrived meanwhile keeps its own request.
         auto expected = requested;
@@ -512,7 +512,10 @@ const juce::String TarnixAudioProcessor::getName() const { return "Tarnix_free";
 bool TarnixAudioProcessor::acceptsMidi() const { return false; }
 bool TarnixAudioProcessor::producesMidi() const { return false; }
 bool TarnixAudioProcessor::isMidiEffect() const { return false; }
-double TarnixAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+// A feedback loop whose gain can reach above 1 rings for ever: an infinite tail keeps hosts
+// that suspend plug-ins on silent input (and offline renders) from cutting the echoes off.
+// JUCE's VST3 wrapper passes infinity on as the format's infinite tail.
+double TarnixAudioProcessor::getTailLengthSeconds() const { return std::numeric_limits<double>::infinity(); }
 int TarnixAudioProcessor::getNumPrograms() { return 1; }
 int TarnixAudioProcessor::getCurrentProgram() { return 0; }
 void TarnixAudioProcessor::setCurrentProgram (int) {}

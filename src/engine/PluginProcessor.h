@@ -142,6 +142,9 @@ public:
     std::atomic<bool> presetLoadBusy { false };
     juce::Value stateLoadingValue;
     juce::Value guiRefreshToggle;
+    // The clock the modified mark's delay is measured on: JUCE's millisecond counter, which
+    // any thread may read without locking. Tests put a clock of their own in before use.
+    juce::uint32 (*millisecondClock)() noexcept = &juce::Time::getMillisecondCounter;
 
 private:
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int mainInChannels,
