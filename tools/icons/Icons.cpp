@@ -4,8 +4,6 @@ namespace icons
 {
 namespace
 {
-P along (P origin, P axis, P across, double s, double t) { return origin + axis * s + across * t; }
-
 // A thick ring open at the top, its ends rounded, and a round-ended bar standing in the gap.
 Shape power()
 {
@@ -64,7 +62,7 @@ Shape dice()
     Shape s { roundedPolygon ({ { 36, 36 }, { 476, 36 }, { 476, 476 }, { 36, 476 } }, 78) };
     const double o = 118, r = 44;
     for (P p : { P { 256 - o, 256 - o }, P { 256 + o, 256 - o }, P { 256, 256 }, P { 256 - o, 256 + o }, P { 256 + o, 256 + o } })
-        s.push_back (circle ({ p.x, p.y }, r).reversed());
+        s.push_back (circle (p, r).reversed());
     return s;
 }
 
@@ -74,8 +72,7 @@ Shape eraser()
 {
     const P u = unit ({ 1, -1 }), v = unit ({ 1, 1 });
     const double L = 410, W = 232, wall = 40, base = 40;
-    const P c { 0, 0 };
-    auto g = [&] (double s, double t) { return along (c, u, v, s, t); };
+    auto g = [&] (double s, double t) { return u * s + v * t; }; // along the eraser, across it
     const P top = g (L / 2, -W / 2), right = g (L / 2, W / 2), bottom = g (-L / 2, W / 2), left = g (-L / 2, -W / 2);
     const double baseTop = bottom.y - base;
     const P join = intersect (right, bottom, { 0, baseTop }, { 1, baseTop });
