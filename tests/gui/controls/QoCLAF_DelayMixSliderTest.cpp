@@ -54,6 +54,19 @@ TEST (QoCLAF_DelayMixSlider, HoverLightensTheBoxAndTextSitsTopLeft)
         EXPECT_TRUE (guitest::pixelIs (hovered, p.x, p.y, hoverFill, 2)) << p.toString();
     }
 
+    const auto painted = guitest::render (*s);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ (painted.getPixelAt (x, y), plain.getPixelAt (x, y)) << x << ", " << y;
+}
+
+using QoCLAF_DelayMixSliderText = guitest::BaseLookAndFeelTest;
+
+TEST_F (QoCLAF_DelayMixSliderText, DarkenedTextSitsTopLeft)
+{
+    QoCLAF_DelayMixSlider laf;
+    auto s = mixBox (laf, 80, 20, 0.5);
+    const auto plain = draw (laf, *s, false);
     // Text darkened (× 20/27: 0x99 → 0x71), anchored at the top-left corner.
     const juce::Colour darkText (0xff717171);
     const auto ink = guitest::inkBoundsOf (plain, darkText, 6);
@@ -64,9 +77,4 @@ TEST (QoCLAF_DelayMixSlider, HoverLightensTheBoxAndTextSitsTopLeft)
     // Anchored left: a wider box leaves the text where it is.
     auto wide = mixBox (laf, 160, 20, 0.5);
     EXPECT_EQ (guitest::inkBoundsOf (draw (laf, *wide, false), darkText, 6), ink);
-
-    const auto painted = guitest::render (*s);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 80; ++x)
-            ASSERT_EQ (painted.getPixelAt (x, y), plain.getPixelAt (x, y)) << x << ", " << y;
 }

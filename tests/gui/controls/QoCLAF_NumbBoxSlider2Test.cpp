@@ -55,15 +55,22 @@ TEST (QoCLAF_NumbBoxSlider2, OutlinedOnlyWhileHovered)
     EXPECT_EQ (guitest::inkBoundsOf (hovered, outline, 0), juce::Rectangle<int> (0, 0, 40, 18));
     EXPECT_TRUE (guitest::pixelIs (hovered, 1, 1, background));
 
-    // Text in the text colour, centred in the box, inside the outline.
-    const auto ink = guitest::inkBoundsOf (hovered, text, 4);
-    ASSERT_FALSE (ink.isEmpty());
-    EXPECT_TRUE (juce::Rectangle<int> (1, 1, 38, 16).contains (ink)) << ink.toString();
-    EXPECT_NEAR (ink.getCentreX(), 20, 2);
-
     // The framework's own paint of a slider the mouse is not over is the unhovered drawing.
     const auto painted = guitest::render (*s);
     for (int y = 0; y < 18; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ (painted.getPixelAt (x, y), plain.getPixelAt (x, y)) << x << ", " << y;
+}
+
+using QoCLAF_NumbBoxSlider2Text = guitest::BaseLookAndFeelTest;
+
+TEST_F (QoCLAF_NumbBoxSlider2Text, DigitsAreCentredInsideTheOutline)
+{
+    QoCLAF_NumbBoxSlider2 laf;
+    auto s = box (laf, 40, 18, 0.5);
+    const auto ink = guitest::inkBoundsOf (draw (laf, *s, true), text, 4);
+    ASSERT_FALSE (ink.isEmpty());
+    EXPECT_TRUE (juce::Rectangle<int> (1, 1, 38, 16).contains (ink)) << ink.toString();
+    EXPECT_NEAR (ink.getCentreX(), 20, 1);
+    EXPECT_NEAR (ink.getCentreY(), 9, 2);
 }

@@ -147,7 +147,9 @@ TEST (QoCLAF_NumbBoxSlider, TwoPixelBoxHasNoTitleAndAFlatOutline)
         EXPECT_EQ (guitest::countColour (draw (laf, *s, hovered), background, 0), 40) << hovered;
 }
 
-TEST (QoCLAF_NumbBoxSlider, TitleAndValueStayInTheirStrips)
+using QoCLAF_NumbBoxSliderText = guitest::BaseLookAndFeelTest;
+
+TEST_F (QoCLAF_NumbBoxSliderText, TitleAndValueStayInTheirStrips)
 {
     QoCLAF_NumbBoxSlider laf;
     auto s = box (laf, "Grain Len", 60, 40, 0.5, true, false);

@@ -24,6 +24,19 @@ inline std::unique_ptr<juce::Slider> makeSlider (juce::LookAndFeel& laf, juce::S
     return s;
 }
 
+// A linear slider drawn with the arguments the framework's own paint passes (its layout's slider
+// area and the position of its current value), with the hover flag given: hover cannot be faked
+// on a headless component.
+template <typename Laf>
+juce::Image drawLinear (Laf& laf, juce::Slider& s, bool hovered, int imageW = 0, int imageH = 0)
+{
+    const auto area = laf.getSliderLayout (s).sliderBounds;
+    const auto pos = (float) s.getPositionOfValue (s.getValue());
+    return renderWith (imageW > 0 ? imageW : s.getWidth(), imageH > 0 ? imageH : s.getHeight(), [&] (juce::Graphics& g) {
+        laf.drawSlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), pos, s, hovered);
+    });
+}
+
 // Off, on, held, hovered and disabled. A held slider is being dragged, which the drawings treat
 // like the mouse being over it.
 struct ControlState
