@@ -369,3 +369,60 @@ TEST_F (QoCLAF_TabbedCompText, TextHookColourRuleAndAlpha)
     f.tab (1).setEnabled (false);
     EXPECT_EQ (solid (drawText (f.tab (1), true, false)).getAlpha(), 76);
 }
+
+TEST_F (QoCLAF_TabbedCompText, SheetOfBarsInEveryState)
+{
+    QoCLAF_TabbedComp laf;
+    // Non-front tabs first, then the strip, then the front tab on top, as the bar stacks them;
+    // `over` and `down` name the tab under the mouse and the pressed one (−1: none).
+    auto drawBar = [&] (Bar& bar, int over, int down) {
+        return guitest::renderWith (bar.getWidth(), bar.getHeight(), [&] (juce::Graphics& g) {
+            auto drawButton = [&] (int i) {
+                auto* b = bar.getTabButton (i);
+                juce::Graphics::ScopedSaveState state (g);
+                g.setOrigin (b->getPosition());
+                g.reduceClipRegion (b->getLocalBounds());
+                laf.drawTabButton (*b, g, i == over, i == down);
+            };
+            for (int i = 0; i < bar.getNumTabs(); ++i)
+                if (i != bar.getCurrentTabIndex())
+                    drawButton (i);
+            laf.drawTabAreaBehindFrontButton (bar, g, bar.getWidth(), bar.getHeight());
+            drawButton (bar.getCurrentTabIndex());
+        });
+    };
+    const struct
+    {
+        const char* caption;
+        int over, down;
+        bool enabled;
+    } states[] = {
+        { "front on, other off", -1, -1, true }, { "front held", -1, 0, true }, { "front hovered", 0, -1, true },
+        { "other hovered", 1, -1, true },         { "disabled", -1, -1, false },
+    };
+
+    for (float scale : guitest::sheetScales)
+    {
+        guitest::Sheet sheet;
+        for (auto orientation : { Bar::TabsAtBottom, Bar::TabsAtTop, Bar::TabsAtRight })
+            for (const auto& state : states)
+            {
+                TabFixture f (laf, orientation, guitest::scaled (300, scale), guitest::scaled (30, scale),
+                              juce::Colour (0xff5b7c7d));
+                f.bar.setColour (Bar::frontTextColourId, juce::Colour (0xffcbcbbf));
+                f.bar.setColour (Bar::tabTextColourId, juce::Colour (0xffb8b8ad));
+                f.bar.setColour (Bar::tabOutlineColourId, juce::Colour (0xff050604));
+                for (int i = 0; i < f.bar.getNumTabs(); ++i)
+                {
+                    f.tab (i).setColour (juce::TextButton::buttonColourId, juce::Colour (0xff354849));
+                    f.tab (i).setColour (Bar::tabOutlineColourId, juce::Colour (0xff050604));
+                }
+                f.bar.setEnabled (state.enabled);
+                const auto image = drawBar (f.bar, state.over, state.down);
+                EXPECT_FALSE (guitest::inkBounds (image).isEmpty());
+                sheet.add (image, juce::String (orientation == Bar::TabsAtRight ? "right " : orientation == Bar::TabsAtTop ? "top " : "bottom ")
+                                      + state.caption + " " + guitest::scaleCaption (scale));
+            }
+        sheet.write ("tab-bar-" + guitest::scaleCaption (scale).dropLastCharacters (1));
+    }
+}
