@@ -199,11 +199,10 @@ TEST (QoCLAF_TabbedComp, StripBehindTheFrontTab)
         const int peak = enabled ? 0x14 : 0x0a;
         EXPECT_EQ (guitest::inkBoundsOf (image, edge, 0), juce::Rectangle<int> (0, 0, 300, 1)) << enabled;
         // Alpha falls from the peak at y 0 towards 0 at y 4.5; nothing from row 5 on.
-        const int a1 = alphaAt (image, 150, 1), a2 = alphaAt (image, 150, 2), a3 = alphaAt (image, 150, 3);
-        EXPECT_NEAR (a1, peak * (1.0 - 1.0 / 4.5), 2.5) << enabled;
-        EXPECT_GT (a1, a2);
-        EXPECT_GT (a2, a3);
-        EXPECT_LT (alphaAt (image, 150, 4), peak / 4 + 1);
+        // Alpha falls linearly from the peak at y 0 to nothing at y 4.5 (sampled at pixel centres);
+        // nothing from row 5 on.
+        for (int y = 1; y < 5; ++y)
+            EXPECT_NEAR (alphaAt (image, 150, y), juce::jmax (0.0, peak * (1.0 - (y + 0.5) / 4.5)), 1.5) << enabled << " row " << y;
         EXPECT_EQ (guitest::inkBounds (image.getClippedImage ({ 0, 5, 300, 25 }), 1), juce::Rectangle<int>()) << enabled;
         EXPECT_TRUE (guitest::colourNear (image.getPixelAt (1, 1).withAlpha ((juce::uint8) 255), juce::Colours::black, 0));
     }
