@@ -165,4 +165,16 @@ TEST_F (QoCLAF_HoriSliderText, EndLabelsSitAtTheStripEnds)
         EXPECT_TRUE (juce::Rectangle<int> (16, 20, 168, 9).contains (left)) << name << " " << left.toString();
         EXPECT_TRUE (juce::Rectangle<int> (16, 20, 168, 9).contains (right)) << name << " " << right.toString();
     }
+
+    // The labels' face is "Bold" at 0.95 × 9 = 8.55 points: the "1" inks as tall as its outline at that size.
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (juce::Font ("Bold", 9.0f, juce::Font::bold).withPointHeight (8.55f), "1", 0.0f, 0.0f);
+    juce::Path one;
+    glyphs.createPath (one);
+    auto s = slider (laf, "balance", 0.5);
+    const auto image = guitest::drawLinear (laf, *s, false);
+    const auto left = guitest::inkBounds (image.getClippedImage ({ 0, 19, 80, 11 }),
+                                          [] (juce::Colour c) { return ! guitest::colourNear (c, background, 6); });
+    EXPECT_NEAR (left.getHeight(), one.getBounds().getHeight(), 1.5);
+    EXPECT_NEAR (left.getWidth(), one.getBounds().getWidth(), 1.5);
 }
