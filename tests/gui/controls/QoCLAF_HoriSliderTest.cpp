@@ -72,9 +72,13 @@ TEST (QoCLAF_HoriSlider, BalanceThumbStaysInsideAndItsBarStartsInTheMiddle)
 
         const auto bar = row (image, 15, barOverTrack());
         if (c.barLeft > 0)
+        {
             EXPECT_EQ (bar.getX(), c.barLeft) << c.value;
+        }
         if (c.barRight > 0)
+        {
             EXPECT_EQ (bar.getRight() - 1, c.barRight) << c.value;
+        }
         // No bar on the other side of the middle.
         EXPECT_TRUE (guitest::pixelIs (image, c.value < 0.5 ? 110 : 90, 15, trackOutline, 2)) << c.value;
     }

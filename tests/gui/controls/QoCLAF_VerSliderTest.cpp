@@ -71,9 +71,13 @@ TEST (QoCLAF_VerSlider, ThumbStaysWithinTheInnerRangeAndTheBarRisesFromTheBottom
         const auto bar = column (image, 15, barOverTrack());
         EXPECT_EQ (bar.isEmpty(), c.barTop == 0 && c.barBottom == 0) << c.name << " " << c.value;
         if (c.barTop > 0)
+        {
             EXPECT_EQ (bar.getY(), c.barTop) << c.name << " " << c.value;
+        }
         if (c.barBottom > 0)
+        {
             EXPECT_EQ (bar.getBottom() - 1, c.barBottom) << c.name << " " << c.value;
+        }
     }
 }
 
