@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+// Text is drawn in the embedded faces, as in the editor.
+using ButtonLookAndFeels = guitest::BaseLookAndFeelTest;
+
 namespace
 {
 // The four colours a panel sets on a button; all distinct so every probe says which one it saw.
@@ -49,10 +52,6 @@ Kind kind (const char* name)
     return { name, [] { return std::make_unique<Laf>(); } };
 }
 
-struct Fixture
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-};
 
 std::unique_ptr<juce::TextButton> makeButton (juce::LookAndFeel& laf, const juce::String& text, int w, int h,
                                               State state, juce::Colour inkOff = textOff, juce::Colour inkOn = textOn)
@@ -97,9 +96,8 @@ juce::Rectangle<int> iconInk (juce::LookAndFeel& laf, const juce::String& text, 
 } // namespace
 
 // Fill, outline and ink colour per class and state, as the summary of differences gives them.
-TEST (ButtonLookAndFeels, StateSelectsFillOutlineAndInkColours)
+TEST_F (ButtonLookAndFeels, StateSelectsFillOutlineAndInkColours)
 {
-    Fixture f;
     const auto tint = fillOff.overlaidWith (textOn.withAlpha ((juce::uint8) 0x1a));
     struct Case
     {
@@ -177,9 +175,8 @@ TEST (ButtonLookAndFeels, StateSelectsFillOutlineAndInkColours)
     }
 }
 
-TEST (ButtonLookAndFeels, FeedbackInvertEdgeFollowsToggle)
+TEST_F (ButtonLookAndFeels, FeedbackInvertEdgeFollowsToggle)
 {
-    Fixture f;
     QoCLAF_FbInvButton laf;
     // The 1 px edge is stroked on the line x = 1 of the inset box: pixel 1 is half edge, half fill.
     const auto offImage = draw (laf, "x", 80, 28, State::off);
@@ -190,9 +187,8 @@ TEST (ButtonLookAndFeels, FeedbackInvertEdgeFollowsToggle)
                                    2));
 }
 
-TEST (ButtonLookAndFeels, SvgButtonEdgeIsBoxColourOver1Point8)
+TEST_F (ButtonLookAndFeels, SvgButtonEdgeIsBoxColourOver1Point8)
 {
-    Fixture f;
     QoCLAF_SvgButton laf;
     for (auto state : { State::off, State::on })
     {
@@ -205,9 +201,8 @@ TEST (ButtonLookAndFeels, SvgButtonEdgeIsBoxColourOver1Point8)
 }
 
 // Each icon inked where the proportional fit of its design box puts it in the class's target.
-TEST (ButtonLookAndFeels, IconsSitCentredInTheirTargets)
+TEST_F (ButtonLookAndFeels, IconsSitCentredInTheirTargets)
 {
-    Fixture f;
     using R = juce::Rectangle<float>;
     // Design boxes of the icons (x, y, width, height).
     const R onoff { 12.59f, 0, 486.82f, 512 }, sc { 0, 99.641f, 512, 158.025f }, lockClosed { 0, 0, 700, 850 },
@@ -263,9 +258,8 @@ TEST (ButtonLookAndFeels, IconsSitCentredInTheirTargets)
 }
 
 // Icons are chosen by the exact, case-sensitive text; anything else is text or nothing.
-TEST (ButtonLookAndFeels, IconTextsMatchExactly)
+TEST_F (ButtonLookAndFeels, IconTextsMatchExactly)
 {
-    Fixture f;
     QoCLAF_PresetButton preset;
     // On 80 × 20 the menu icon would be 14 px wide (scale 0.02); "menu" is drawn as a word instead.
     const auto iconWidth = iconInk (preset, "Menu", 80, 20, State::off).getWidth();
@@ -280,9 +274,8 @@ TEST (ButtonLookAndFeels, IconTextsMatchExactly)
 }
 
 // Icon-only classes look the same whatever text a panel gives them; the invert box always says "Inv".
-TEST (ButtonLookAndFeels, TextNeverChangesIconButtonsAndInvertAlwaysSaysInv)
+TEST_F (ButtonLookAndFeels, TextNeverChangesIconButtonsAndInvertAlwaysSaysInv)
 {
-    Fixture f;
     const Kind iconKinds[] = { kind<QoCLAF_PowerButton2> ("power"), kind<QoCLAF_ScButton> ("sc"),
                                kind<QoCLAF_LockButton> ("lock"), kind<QoCLAF_RCButton> ("dice"),
                                kind<QoCLAF_DelayBufClearButton> ("clear") };
@@ -308,9 +301,8 @@ TEST (ButtonLookAndFeels, TextNeverChangesIconButtonsAndInvertAlwaysSaysInv)
 
 // Boxes with no room: a 2 px limiter switch is its fill and nothing else; icons whose target is
 // empty are not drawn at all (rather than at their design size).
-TEST (ButtonLookAndFeels, TinyButtonsDrawOnlyTheirFill)
+TEST_F (ButtonLookAndFeels, TinyButtonsDrawOnlyTheirFill)
 {
-    Fixture f;
     QoCLAF_LimBypButton lim;
     for (auto h : { 1, 2 })
         for (auto state : { State::off, State::on })
@@ -337,9 +329,8 @@ TEST (ButtonLookAndFeels, TinyButtonsDrawOnlyTheirFill)
 }
 
 // Mouse over an off delay-mode button lifts its text by 0.3; an on button's text is unchanged.
-TEST (ButtonLookAndFeels, DelayModeTextBrightensUnderMouseOnlyWhenOff)
+TEST_F (ButtonLookAndFeels, DelayModeTextBrightensUnderMouseOnlyWhenOff)
 {
-    Fixture f;
     QoCLAF_DelayModeButton laf;
     const auto lifted = laftest::liftedUp (textOff, 0.3f);
     for (auto on : { false, true })
@@ -364,9 +355,8 @@ TEST (ButtonLookAndFeels, DelayModeTextBrightensUnderMouseOnlyWhenOff)
 }
 
 // One sheet of every class in every state at the 100 %, 40 % and 200 % sizes.
-TEST (ButtonLookAndFeels, WritesStateSheets)
+TEST_F (ButtonLookAndFeels, WritesStateSheets)
 {
-    Fixture f;
     struct Entry
     {
         Kind kind;

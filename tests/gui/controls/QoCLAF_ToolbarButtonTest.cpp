@@ -14,9 +14,9 @@ namespace
 const juce::Colour itemColour { 0xff5b7c7d }, surround { 0xff2f4141 }, frameFill { 0xff5b7c7d },
     frameFillOver { 0xff3a5050 }, frameEdge { 0xff91a7a8 }, ink { 0xffdce3e3 };
 
-struct Fixture
+class QoCLAF_ToolbarButtonTest : public guitest::BaseLookAndFeelTest
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+protected:
     QoCLAF_ToolbarButton laf;
 };
 
@@ -58,13 +58,12 @@ juce::Rectangle<int> inkIn (const juce::Image& image, juce::Rectangle<int> area)
 }
 } // namespace
 
-TEST (QoCLAF_ToolbarButton, ItemShadesComeFromItsBackgroundColour)
+TEST_F (QoCLAF_ToolbarButtonTest, ItemShadesComeFromItsBackgroundColour)
 {
-    Fixture f;
     for (auto over : { false, true })
     {
         SCOPED_TRACE (over ? "over" : "away");
-        const auto image = paintItem (f.laf, "", 100, 20, over);
+        const auto image = paintItem (laf, "", 100, 20, over);
         EXPECT_TRUE (guitest::pixelIs (image, 0, 10, surround));
         EXPECT_TRUE (guitest::pixelIs (image, 99, 10, surround));
         // The frame's edge is stroked on x = 1.5: pixel 1 is all edge.
@@ -79,10 +78,9 @@ TEST (QoCLAF_ToolbarButton, ItemShadesComeFromItsBackgroundColour)
 
 // 100 × 20: q = 75, quarter 25, k = 5.6, tw = 25 − 11.2 = 13.8, th = 20 − 11.2 = 8.8:
 // right triangle x 80.6–94.4, y 5.6–14.4, tip (94.4, 10); the left one x 5.6–19.4, tip (5.6, 10).
-TEST (QoCLAF_ToolbarButton, TrianglesSitInTheOuterQuarters)
+TEST_F (QoCLAF_ToolbarButtonTest, TrianglesSitInTheOuterQuarters)
 {
-    Fixture f;
-    const auto image = paintItem (f.laf, "", 100, 20);
+    const auto image = paintItem (laf, "", 100, 20);
     // A tip pixel holds a sliver of the triangle that the rasteriser may leave blank: one pixel of slack.
     EXPECT_TRUE (laftest::boundsNear (inkIn (image, { 50, 2, 46, 16 }), { 80, 5, 15, 10 }));
     EXPECT_TRUE (laftest::boundsNear (inkIn (image, { 4, 2, 46, 16 }), { 5, 5, 15, 10 }));
@@ -102,16 +100,15 @@ TEST (QoCLAF_ToolbarButton, TrianglesSitInTheOuterQuarters)
     }
 
     // 30 × 20: quarter = 30 − 22 = 8 ≤ 11.2, so the triangles have no width and nothing shows.
-    EXPECT_EQ (guitest::countColour (paintItem (f.laf, "", 30, 20), ink, 24), 0);
+    EXPECT_EQ (guitest::countColour (paintItem (laf, "", 30, 20), ink, 24), 0);
 }
 
-TEST (QoCLAF_ToolbarButton, TextOnlyOnLabelsWiderThanFourPixels)
+TEST_F (QoCLAF_ToolbarButtonTest, TextOnlyOnLabelsWiderThanFourPixels)
 {
-    Fixture f;
     for (int w : { 1, 3, 4 })
-        EXPECT_TRUE (laftest::sameImage (paintItem (f.laf, "DELAY", w, 21), paintItem (f.laf, "", w, 21))) << w;
-    const auto named = paintItem (f.laf, "DELAY", 66, 21);
-    const auto blank = paintItem (f.laf, "", 66, 21);
+        EXPECT_TRUE (laftest::sameImage (paintItem (laf, "DELAY", w, 21), paintItem (laf, "", w, 21))) << w;
+    const auto named = paintItem (laf, "DELAY", 66, 21);
+    const auto blank = paintItem (laf, "", 66, 21);
     const auto text = laftest::differenceBounds (named, blank);
     ASSERT_FALSE (text.isEmpty());
     // Inside the label less 2 px at each side, in the triangles' colour.
@@ -120,21 +117,19 @@ TEST (QoCLAF_ToolbarButton, TextOnlyOnLabelsWiderThanFourPixels)
     EXPECT_GT (guitest::countColour (named, ink, 3), guitest::countColour (blank, ink, 3));
 }
 
-TEST (QoCLAF_ToolbarButton, ToolbarPaintsNoBackground)
+TEST_F (QoCLAF_ToolbarButtonTest, ToolbarPaintsNoBackground)
 {
-    Fixture f;
     juce::Toolbar toolbar;
     toolbar.setColour (juce::Toolbar::backgroundColourId, itemColour);
-    toolbar.setLookAndFeel (&f.laf);
+    toolbar.setLookAndFeel (&laf);
     toolbar.setSize (300, 30);
     EXPECT_TRUE (guitest::inkBounds (guitest::render (toolbar), 1).isEmpty());
     toolbar.setLookAndFeel (nullptr);
 }
 
 // A plain text button: a 1 px 0xff121212 seam at each side, the fill by toggle, never any text.
-TEST (QoCLAF_ToolbarButton, TextButtonsShowSeamsAndNoText)
+TEST_F (QoCLAF_ToolbarButtonTest, TextButtonsShowSeamsAndNoText)
 {
-    Fixture f;
     const juce::Colour off { 0xff335577 }, on { 0xff77aa33 };
     for (auto toggled : { false, true })
     {
@@ -144,7 +139,7 @@ TEST (QoCLAF_ToolbarButton, TextButtonsShowSeamsAndNoText)
         button.setColour (juce::TextButton::textColourOffId, juce::Colours::white);
         button.setColour (juce::TextButton::textColourOnId, juce::Colours::white);
         button.setToggleState (toggled, juce::dontSendNotification);
-        button.setLookAndFeel (&f.laf);
+        button.setLookAndFeel (&laf);
         button.setSize (60, 20);
         const auto image = guitest::render (button);
         for (int y : { 0, 10, 19 })
@@ -158,9 +153,8 @@ TEST (QoCLAF_ToolbarButton, TextButtonsShowSeamsAndNoText)
     }
 }
 
-TEST (QoCLAF_ToolbarButton, WritesStateSheets)
+TEST_F (QoCLAF_ToolbarButtonTest, WritesStateSheets)
 {
-    Fixture f;
     const char* names[] = { "DELAY", "AMP", "WS", "EQ", "FX1", "FX2" };
     struct Size
     {
@@ -177,10 +171,10 @@ TEST (QoCLAF_ToolbarButton, WritesStateSheets)
                 const juce::String s (state);
                 juce::Image image;
                 if (s == "hovered")
-                    image = paintItem (f.laf, name, size.w, size.h, true, size.scale);
+                    image = paintItem (laf, name, size.w, size.h, true, size.scale);
                 else
                 {
-                    auto item = makeItem (f.laf, name, size.w, size.h);
+                    auto item = makeItem (laf, name, size.w, size.h);
                     if (s == "on")
                         item->setToggleState (true, juce::dontSendNotification);
                     if (s == "held")
