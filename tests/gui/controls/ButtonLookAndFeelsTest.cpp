@@ -108,6 +108,7 @@ TEST_F (ButtonLookAndFeels, StateSelectsFillOutlineAndInkColours)
         std::optional<juce::Colour> edge; // probed at (0, 14)
         juce::Colour ink, notInk;
         juce::Point<int> probe { 3, 14 };
+        int w = 80, h = 28;
     };
     const Case cases[] = {
         // Power switch: icon follows the toggle; grey frame 0xaaaaaa when highlighted (held counts).
@@ -137,10 +138,11 @@ TEST_F (ButtonLookAndFeels, StateSelectsFillOutlineAndInkColours)
         { kind<QoCLAF_DelayBufClearButton> ("clear"), "x", State::on, fillOff, fillOff, textOff, textOn },
         { kind<QoCLAF_DelayBufClearButton> ("clear"), "x", State::held, fillOff, laftest::scaledDown (fillOff, 0.7f), textOn, textOff },
         // Rounded box in the on or off colour by toggle; no hover effect; no frame probe (its edge is blended).
-        { kind<QoCLAF_SvgButton> ("svg"), "Sync", State::off, fillOff, std::nullopt, textOff, textOn },
-        { kind<QoCLAF_SvgButton> ("svg"), "Sync", State::on, fillOn, std::nullopt, textOn, textOff },
-        { kind<QoCLAF_SvgButton> ("svg"), "Unlink", State::held, fillOff, std::nullopt, textOff, textOn },
-        { kind<QoCLAF_SvgButton> ("svg"), "PingPong", State::hovered, fillOff, std::nullopt, textOff, textOn },
+        // Square, so the icon's box (15 % inset) is large enough for solid ink.
+        { kind<QoCLAF_SvgButton> ("svg"), "Sync", State::off, fillOff, std::nullopt, textOff, textOn, { 3, 14 }, 40, 40 },
+        { kind<QoCLAF_SvgButton> ("svg"), "Sync", State::on, fillOn, std::nullopt, textOn, textOff, { 3, 14 }, 40, 40 },
+        { kind<QoCLAF_SvgButton> ("svg"), "Unlink", State::held, fillOff, std::nullopt, textOff, textOn, { 3, 14 }, 40, 40 },
+        { kind<QoCLAF_SvgButton> ("svg"), "PingPong", State::hovered, fillOff, std::nullopt, textOff, textOn, { 3, 14 }, 40, 40 },
         // Feedback invert: a 0x1a-alpha textOn wash when on; its inset edge has a test of its own.
         { kind<QoCLAF_FbInvButton> ("fbinv"), "x", State::off, fillOff, std::nullopt, textOff, textOn },
         { kind<QoCLAF_FbInvButton> ("fbinv"), "x", State::on, tint, std::nullopt, textOn, textOff },
@@ -164,7 +166,7 @@ TEST_F (ButtonLookAndFeels, StateSelectsFillOutlineAndInkColours)
     {
         SCOPED_TRACE (juce::String (c.kind.name) + " " + c.text + " " + nameOf (c.state));
         auto laf = c.kind.make();
-        const auto image = draw (*laf, c.text, 80, 28, c.state);
+        const auto image = draw (*laf, c.text, c.w, c.h, c.state);
         EXPECT_TRUE (guitest::pixelIs (image, c.probe.x, c.probe.y, c.fill));
         if (c.edge)
         {

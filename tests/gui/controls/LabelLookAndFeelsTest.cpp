@@ -214,8 +214,9 @@ TEST_F (LabelLookAndFeels, IconAndTooltipAlphas)
         { &tooltip, "tooltip", "Drag to change the order", 200, 20, 0x40, 0xcc },
         { &info, "info", "", 20, 20, 0xff, 0xcc },
         { &info, "info", "", 20, 20, 0x00, 0xcc },
-        { &tape, "tape", "Tape", 24, 18, 0x80, 0x80 },
-        { &tape, "tape", "Tape", 24, 18, 0x00, 0x00 },
+        // Large enough for the tape's outline strokes to cover whole pixels.
+        { &tape, "tape", "Tape", 120, 90, 0x80, 0x80 },
+        { &tape, "tape", "Tape", 120, 90, 0x00, 0x00 },
         { &eq, "eq", "low", 39, 29, 0x80, 0x80 },
         { &eq, "eq", "mid", 39, 29, 0xff, 0xff },
     };
