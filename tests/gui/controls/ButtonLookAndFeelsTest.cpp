@@ -417,3 +417,82 @@ TEST_F (ButtonLookAndFeels, WritesStateSheets)
         sheet.write (juce::String ("buttons_") + size.name);
     }
 }
+
+// Each text button's line against the same line set by hand: typeface, size, area and minimum scale.
+TEST_F (ButtonLookAndFeels, TextsUseTheirFaceSizeAreaAndSqueeze)
+{
+    using Area = juce::Rectangle<int> (*) (int w, int h);
+    struct Case
+    {
+        Kind kind;
+        const char* text;
+        int w, h;
+        State state;
+        juce::Colour fill, ink;
+        const char* drawn; // the text that must appear
+        std::function<juce::Font (int h)> font;
+        Area area;
+        float minScale;
+    };
+    auto points = [] (const char* face, float f, int (*inner) (int)) {
+        return [=] (int h) { return juce::Font (face, 1.0f, juce::Font::bold).withPointHeight (f * (float) inner (h)); };
+    };
+    auto height = [] (const char* face, float f) {
+        return [=] (int h) { return juce::Font (face, f * (float) h, juce::Font::bold); };
+    };
+    const Area whole = [] (int w, int h) { return juce::Rectangle<int> (0, 0, w, h); };
+    const Area inset1 = [] (int w, int h) { return juce::Rectangle<int> (1, 1, w - 2, h - 2); };
+    const Area insetTenth = [] (int w, int h) {
+        const auto i = (int) (0.1f * (float) h);
+        return juce::Rectangle<int> (i, i, w - 2 * i, h - 2 * i);
+    };
+    // The icon button's "Inv" box: 15 % of the width in from every side, rounded to whole pixels.
+    const Area svgBox = [] (int w, int h) {
+        const auto d = 0.15f * (float) w;
+        return juce::Rectangle<float> (d, d, (float) w - 2 * d, (float) h - 2 * d).toNearestInt();
+    };
+    const Case cases[] = {
+        { kind<QoCLAF_LimBypButton> ("limbyp"), "Limiter", 76, 22, State::off, fillOff, textOff, "Limiter",
+          points ("SemiBold", 0.7f, [] (int h) { return h - 2; }), inset1, 0.5f },
+        { kind<QoCLAF_LimBypButton> ("limbyp"), "Bypass the whole chain", 76, 22, State::on, fillOn, textOn, "Bypass the whole chain",
+          points ("SemiBold", 0.7f, [] (int h) { return h - 2; }), inset1, 0.5f },
+        { kind<QoCLAF_FlatButton> ("flat"), "Save as new", 90, 24, State::off, fillOff, textOff, "Save as new",
+          points ("SemiBold", 0.7f, [] (int h) { return h - 2 * (int) (0.1f * (float) h); }), insetTenth, 0.3f },
+        { kind<QoCLAF_PresetButton> ("preset"), "Save", 60, 20, State::off, fillOff, textOff, "Save",
+          points ("SemiBold", 0.75f, [] (int h) { return h; }), whole, 0.3f },
+        { kind<QoCLAF_PresetButton> ("preset"), "Save preset as", 40, 20, State::off, fillOff, textOff, "Save preset as",
+          points ("SemiBold", 0.75f, [] (int h) { return h; }), whole, 0.3f },
+        { kind<QoCLAF_DelayModeButton> ("mode"), "SIMPLE", 66, 21, State::on, fillOn, textOn, "SIMPLE",
+          height ("SemiBold", 0.525f), whole, 0.3f },
+        { kind<QoCLAF_FbInvButton> ("fbinv"), "Feedback", 30, 18, State::off, fillOff, textOff, "Inv",
+          height ("SemiBold", 0.75f), whole, 0.5f },
+        { kind<QoCLAF_SvgButton> ("svg"), "Inv", 40, 30, State::off, fillOff, textOff, "Inv",
+          [] (int) { return juce::Font ("Bold", 0.9f * 18.0f, juce::Font::bold); }, svgBox, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.kind.name) + " " + c.text);
+        auto laf = c.kind.make();
+        // The reference is the class's own background with the line drawn over it by hand.
+        auto button = makeButton (*laf, c.text, c.w, c.h, c.state);
+        const auto got = guitest::render (*button);
+        const auto base = guitest::renderWith (c.w, c.h, [&] (juce::Graphics& g) {
+            laf->drawButtonBackground (g, *button, {}, false, false);
+        });
+        button->setLookAndFeel (nullptr);
+
+        auto reference = [&] (const juce::Font& font) {
+            auto image = base.createCopy();
+            juce::Graphics g (image);
+            g.setColour (c.ink);
+            g.setFont (font);
+            g.drawFittedText (c.drawn, c.area (c.w, c.h), juce::Justification::centred, 1, c.minScale);
+            return image;
+        };
+        EXPECT_TRUE (laftest::sameImage (got, reference (c.font (c.h))));
+        EXPECT_FALSE (laftest::sameImage (got, reference (c.font (c.h).withHeight (c.font (c.h).getHeight() - 1.0f))));
+        auto otherFace = c.font (c.h);
+        otherFace.setTypefaceName ("Regular");
+        EXPECT_FALSE (laftest::sameImage (got, reference (otherFace))) << "face";
+    }
+}

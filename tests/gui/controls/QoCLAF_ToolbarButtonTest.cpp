@@ -117,6 +117,32 @@ TEST_F (QoCLAF_ToolbarButtonTest, TextOnlyOnLabelsWiderThanFourPixels)
     EXPECT_GT (guitest::countColour (named, ink, 3), guitest::countColour (blank, ink, 3));
 }
 
+// The name in SemiBold at 0.53 × H points, in the label less 2 px at each side, squeezed to half at most.
+TEST_F (QoCLAF_ToolbarButtonTest, TextIsSemiBoldAtFiftyThreeHundredthsOfTheHeight)
+{
+    for (auto text : { "DELAY", "EQ", "FX1 and FX2 together" })
+    {
+        const auto got = paintItem (laf, text, 66, 21);
+        auto reference = [&] (const juce::Font& font) {
+            auto image = paintItem (laf, "", 66, 21);
+            juce::Graphics g (image);
+            g.setColour (ink);
+            g.setFont (font);
+            g.drawFittedText (text, 2, 0, 62, 21, juce::Justification::centred, 1, 0.5f);
+            return image;
+        };
+        const auto font = juce::Font ("SemiBold", 1.0f, juce::Font::bold).withPointHeight (0.53f * 21.0f);
+        if (juce::String (text).length() < 6) // long names run under the triangles, which are painted last
+        {
+            EXPECT_TRUE (laftest::sameImage (got, reference (font))) << text;
+        }
+        EXPECT_FALSE (laftest::sameImage (got, reference (font.withHeight (font.getHeight() - 1.0f)))) << text;
+        auto regular = font;
+        regular.setTypefaceName ("Regular");
+        EXPECT_FALSE (laftest::sameImage (got, reference (regular))) << text;
+    }
+}
+
 TEST_F (QoCLAF_ToolbarButtonTest, ToolbarPaintsNoBackground)
 {
     juce::Toolbar toolbar;
