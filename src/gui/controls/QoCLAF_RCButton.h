@@ -1,0 +1,13 @@
+#pragma once
+
+#include "gui/controls/QoCLAF_Base.h"
+
+// Randomiser dice button: the dice icon whatever the text, lit while pressed.
+class QoCLAF_RCButton : public QoCLAF_Base
+{
+public:
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted,
+                         bool shouldDrawButtonAsDown) override;
+};

@@ -1,0 +1,9 @@
+#include "gui/controls/QoCLAF_SecLabel2.h"
+
+#include "gui/controls/QoLabelDrawing.h"
+
+void QoCLAF_SecLabel2::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    qo::gui::label::fillBackground (g, label);
+    qo::gui::label::drawText (g, label, "SemiBold", 0.8f, juce::Justification::centred);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "gui/controls/QoCLAF_Base.h"
+
+// Randomiser panel title: the text centred in SemiBold at 0.8 of the height.
+class QoCLAF_SecLabel2 : public QoCLAF_Base
+{
+public:
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+};
