@@ -28,13 +28,6 @@ juce::Colour over (juce::Colour top, juce::uint8 alpha, juce::Colour below)
                          mix (top.getBlue(), below.getBlue()), (juce::uint8) 255);
 }
 
-struct BaseAsDefault
-{
-    juce::SharedResourcePointer<QoCLAF_Base> base;
-    BaseAsDefault() { juce::LookAndFeel::setDefaultLookAndFeel (&base.get()); }
-    ~BaseAsDefault() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-};
-
 const juce::Colour background { 0xffcbcbbf }, outline { 0xff898981 }, textColour { 0xff101080 },
     thumb { 0xffd5d5c3 }, body { 0xff2d2d1f }, pointer { 0xffeaeae1 };
 
@@ -78,6 +71,8 @@ int inkIn (const juce::Image& img, juce::Rectangle<int> area, juce::Colour bg)
 }
 } // namespace
 
+using QoCLAF_FxKnob4Look = guitest::BaseLookAndFeelTest;
+
 TEST (QoCLAF_FxKnob4, CaptionsByName)
 {
     struct Case
@@ -98,9 +93,8 @@ TEST (QoCLAF_FxKnob4, CaptionsByName)
         EXPECT_EQ (QoCLAF_FxKnob4::captionFor (c.name, c.value), c.caption) << c.name << " " << c.value;
 }
 
-TEST (QoCLAF_FxKnob4, ActiveKnobShowsBodyCapAndPointerAtItsAngle)
+TEST_F (QoCLAF_FxKnob4Look, ActiveKnobShowsBodyCapAndPointerAtItsAngle)
 {
-    BaseAsDefault base;
     const auto pi = juce::MathConstants<float>::pi;
     struct Case
     {
@@ -126,9 +120,8 @@ TEST (QoCLAF_FxKnob4, ActiveKnobShowsBodyCapAndPointerAtItsAngle)
     }
 }
 
-TEST (QoCLAF_FxKnob4, InactiveOrDisabledKnobHasNoCapNoPointerAndAFadedCaption)
+TEST_F (QoCLAF_FxKnob4Look, InactiveOrDisabledKnobHasNoCapNoPointerAndAFadedCaption)
 {
-    BaseAsDefault base;
     struct Case
     {
         const char* name;
@@ -150,9 +143,8 @@ TEST (QoCLAF_FxKnob4, InactiveOrDisabledKnobHasNoCapNoPointerAndAFadedCaption)
     }
 }
 
-TEST (QoCLAF_FxKnob4, CentreMarkAndSideLabelsOnlyForCentredNames)
+TEST_F (QoCLAF_FxKnob4Look, CentreMarkAndSideLabelsOnlyForCentredNames)
 {
-    BaseAsDefault base;
     struct Case
     {
         const char* name;
@@ -182,9 +174,8 @@ TEST (QoCLAF_FxKnob4, CentreMarkAndSideLabelsOnlyForCentredNames)
     }
 }
 
-TEST (QoCLAF_FxKnob4, CaptionSitsUnderTheKnobAndWideKnobsStayCentred)
+TEST_F (QoCLAF_FxKnob4Look, CaptionSitsUnderTheKnobAndWideKnobsStayCentred)
 {
-    BaseAsDefault base;
     KnobUnderTest k ("Sens", 0.5);
     const auto img = k.image();
     // Cap bottom y2 = cy + 0.85 * 0.62 r = 42.44 (lowest vertex); t0 = 0.9 y2 = 38.2; gap = 23.8;
@@ -204,9 +195,8 @@ TEST (QoCLAF_FxKnob4, CaptionSitsUnderTheKnobAndWideKnobsStayCentred)
     EXPECT_LT (pointerInk.getBottom(), 20);
 }
 
-TEST (QoCLAF_FxKnob4, SnapshotsOfEachPanelKnobAtItsSize)
+TEST_F (QoCLAF_FxKnob4Look, SnapshotsOfEachPanelKnobAtItsSize)
 {
-    BaseAsDefault base;
     struct Panel
     {
         const char* name;

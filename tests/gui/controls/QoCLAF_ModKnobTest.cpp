@@ -45,14 +45,6 @@ juce::Point<int> at (float cx, float cy, float angle, float distance)
     return { (int) std::floor (cx + distance * std::sin (angle)), (int) std::floor (cy - distance * std::cos (angle)) };
 }
 
-// Keeps the editor's base look-and-feel as the framework default for one test.
-struct BaseAsDefault
-{
-    juce::SharedResourcePointer<QoCLAF_Base> base;
-    BaseAsDefault() { juce::LookAndFeel::setDefaultLookAndFeel (&base.get()); }
-    ~BaseAsDefault() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
-};
-
 const juce::Colour slotBg { 0xffa0a0a0 }, disc { 0xff303030 }, ring { 0xff5a5a50 };
 
 // A slot of the given size showing `source` (0 none, 1-4 unit, 5-8 macro) at `depth`.
@@ -77,9 +69,11 @@ struct SlotUnderTest
 };
 } // namespace
 
-TEST (QoCLAF_ModKnob3, DepthSegmentGrowsRightForPositiveAndLeftForNegativeDepths)
+using QoCLAF_ModKnob3Look = guitest::BaseLookAndFeelTest;
+using QoCLAF_ModKnobLook = guitest::BaseLookAndFeelTest;
+
+TEST_F (QoCLAF_ModKnob3Look, DepthSegmentGrowsRightForPositiveAndLeftForNegativeDepths)
 {
-    BaseAsDefault base;
     // 40 x 40: r = 19.6, segment radius r' = 0.77 r = 15.092, inner 0.75 r' = 11.319; probe at 13.2.
     const float cx = 20.0f, cy = 20.0f, mid = 13.2f;
     const auto segment = over (brighten (brighten (theme (33), 0.05f), 0.3f), 0xe6, disc);
@@ -115,22 +109,26 @@ TEST (QoCLAF_ModKnob3, DepthSegmentGrowsRightForPositiveAndLeftForNegativeDepths
     }
 }
 
-TEST (QoCLAF_ModKnob3, SourceNumberIsDrawnInTheCentreBox)
+TEST_F (QoCLAF_ModKnob3Look, SourceNumberIsDrawnInTheCentreBox)
 {
-    BaseAsDefault base;
     SlotUnderTest s (40, 3, 0.0);
     // t = trunc(0.25 * 40) = 10: the text lies inside (10, 10, 20, 20).
     const auto ink = guitest::inkBoundsOf (s.image(), brighten (theme (35), 0.35f), 40);
     ASSERT_FALSE (ink.isEmpty());
     EXPECT_TRUE (juce::Rectangle<int> (10, 10, 20, 20).contains (ink)) << ink.toString();
 
+    // "4" on a 20 x 20 knob: t = 5, the text box is (5, 5, 10, 10), the "Numb" face at 9.55 points.
+    SlotUnderTest small (20, 4, 0.0);
+    const auto smallInk = guitest::inkBoundsOf (small.image(), brighten (theme (36), 0.35f), 12);
+    ASSERT_FALSE (smallInk.isEmpty());
+    EXPECT_TRUE (juce::Rectangle<int> (5, 5, 10, 10).contains (smallInk)) << smallInk.toString();
+
     SlotUnderTest macro (40, 7, 0.0);
     EXPECT_FALSE (guitest::inkBoundsOf (macro.image(), theme (44), 40).isEmpty());
 }
 
-TEST (QoCLAF_ModKnob3, NoSourceOrDisabledShowsTheTargetIconOnly)
+TEST_F (QoCLAF_ModKnob3Look, NoSourceOrDisabledShowsTheTargetIconOnly)
 {
-    BaseAsDefault base;
     struct Case
     {
         const char* what;
@@ -152,9 +150,8 @@ TEST (QoCLAF_ModKnob3, NoSourceOrDisabledShowsTheTargetIconOnly)
     }
 }
 
-TEST (QoCLAF_ModKnob3, AKnobTooSmallForTheIconDrawsOnlyItsBackground)
+TEST_F (QoCLAF_ModKnob3Look, AKnobTooSmallForTheIconDrawsOnlyItsBackground)
 {
-    BaseAsDefault base;
     for (int size : { 1, 3 })
     {
         SlotUnderTest s (size, 0, 0.0);
@@ -163,9 +160,8 @@ TEST (QoCLAF_ModKnob3, AKnobTooSmallForTheIconDrawsOnlyItsBackground)
     }
 }
 
-TEST (QoCLAF_ModKnob, TrackRingWithValueOverItAndDiscInside)
+TEST_F (QoCLAF_ModKnobLook, TrackRingWithValueOverItAndDiscInside)
 {
-    BaseAsDefault base;
     juce::SharedResourcePointer<QoCLAF_ModKnob> look;
     juce::SharedResourcePointer<QoCLAF_ModKnob2> look2;
     juce::Slider knob;
@@ -205,9 +201,8 @@ TEST (QoCLAF_ModKnob, TrackRingWithValueOverItAndDiscInside)
     }
 }
 
-TEST (QoCLAF_ModKnob3, SnapshotsOfDepthKnobStates)
+TEST_F (QoCLAF_ModKnob3Look, SnapshotsOfDepthKnobStates)
 {
-    BaseAsDefault base;
     for (float scale : { 0.4f, 1.0f, 2.0f })
     {
         guitest::Sheet sheet;
