@@ -34,6 +34,10 @@ void clickOn (juce::Component& c, juce::Point<float> where)
                               juce::MouseInputSource::defaultTiltY, &c, &c, now, where, now, 1, false);
     c.mouseDown (e);
 }
+// Text drawn in the embedded faces, as inside an open editor.
+class QoMessageWindowText : public guitest::BaseLookAndFeelTest
+{
+};
 } // namespace
 
 // Box margin m = trunc(0.35 H) on all four sides; text inset n = trunc(0.15 box height), then the
@@ -56,7 +60,7 @@ TEST (QoMessageWindow, BoxAndTextAreasFollowTheHeight)
     };
     for (const auto& c : cases)
     {
-        auto window = makeWindow ("x");
+        auto window = makeWindow ({});
         window->setSize (c.w, c.h);
         EXPECT_EQ (window->getBoxArea(), c.box) << c.w << " x " << c.h;
         EXPECT_EQ (window->getTextArea(), c.text) << c.w << " x " << c.h;
@@ -65,13 +69,15 @@ TEST (QoMessageWindow, BoxAndTextAreasFollowTheHeight)
     }
 }
 
-TEST (QoMessageWindow, PaintsBlackMarginBoxAndTextInsideTheTextArea)
+TEST_F (QoMessageWindowText, PaintsBlackMarginBoxAndTextInsideTheTextArea)
 {
     auto window = makeWindow ("Tarnix free 1.2.0\nA tempo-aware stereo delay");
     window->setSize (950, 390);
     EXPECT_TRUE (window->isOpaque());
     const auto image = guitest::render (*window);
     guitest::writePng (image, "QoMessageWindow_950x390");
+    guitest::writePng (guitest::render (*window, 0.4f), "QoMessageWindow_950x390_40pct");
+    guitest::writePng (guitest::render (*window, 2.0f), "QoMessageWindow_950x390_200pct");
 
     // Box (136, 136, 678, 118): its first and last pixels, and the black just outside it.
     EXPECT_TRUE (guitest::pixelIs (image, 136, 136, boxColour, 0));
@@ -89,7 +95,7 @@ TEST (QoMessageWindow, PaintsBlackMarginBoxAndTextInsideTheTextArea)
 }
 
 // Point height 0.16 x text area height: 0.16 x 76 = 12.16, 0.16 x 20 = 3.2.
-TEST (QoMessageWindow, TextPointHeightIsASixthOfTheTextArea)
+TEST_F (QoMessageWindowText, TextPointHeightIsASixthOfTheTextArea)
 {
     struct Case
     {
@@ -107,7 +113,7 @@ TEST (QoMessageWindow, TextPointHeightIsASixthOfTheTextArea)
     }
 }
 
-TEST (QoMessageWindow, LongTextStaysInsideTheTextArea)
+TEST_F (QoMessageWindowText, LongTextStaysInsideTheTextArea)
 {
     juce::String text;
     for (int i = 0; i < 60; ++i)

@@ -250,7 +250,7 @@ TEST (TimeRangeButton, DestroyedWithAnUpdatePendingIsClean)
 
 namespace
 {
-// 300 x 30 row: segments (0, 0, 100, 30), (100, 0, 100, 30), (200, 0, 100, 30); the text (18 high,
+// 300 x 30 row: segments (0, 0, 100, 30), (100, 0, 100, 30), (200, 0, 100, 30); a text (18 high,
 // centred) keeps off the top three rows and the left and right eight columns of each segment.
 juce::Image renderRow (TimeRangeButton& selector)
 {
@@ -272,6 +272,8 @@ void expectFill (const juce::Image& image, int segment, juce::Colour fill, const
 TEST (TimeRangeButton, SegmentFillsFollowTheirState)
 {
     TimeRangeButton selector;
+    // No text: these probes are about the boxes (the text tests run with the embedded faces).
+    selector.setButtonDispText ({ "", "", "" });
     selector.getSegment (1).setToggleState (true, juce::dontSendNotification);
     {
         const auto image = renderRow (selector);
@@ -344,17 +346,142 @@ TEST (TimeRangeButton, OnlyOuterCornersAreRounded)
 TEST (TimeRangeButton, LastRowOfAStackAndOnePixelSegmentsShowTheBackground)
 {
     TimeRangeButton stack;
+    stack.setButtonDispText ({ "", "", "" });
     stack.setDirection (1);
     stack.setSize (40, 100);
     const auto image = guitest::render (stack);
     for (int x = 0; x < 40; ++x)
         EXPECT_TRUE (guitest::pixelIs (image, x, 99, background, 0));
 
-    // Segments one pixel wide draw only their background, lit or not (no text here: a text
-    // is still squeezed in).
+    // Segments one pixel wide draw only their background, lit or not (a text would still be
+    // squeezed in).
     TimeRangeButton narrow;
     narrow.setButtonDispText ({ "", "", "" });
     narrow.getSegment (0).setToggleState (true, juce::dontSendNotification);
     narrow.setSize (3, 10);
     EXPECT_EQ (guitest::countColour (guitest::render (narrow), background, 0), 30);
+}
+
+namespace
+{
+// Texts drawn in the embedded faces, as inside an open editor.
+class TimeRangeButtonText : public guitest::BaseLookAndFeelTest
+{
+};
+
+int countIn (const juce::Image& image, int segment, juce::Colour colour)
+{
+    return guitest::countColour (image.getClippedImage ({ 100 * segment, 0, 100, 30 }), colour, 1);
+}
+} // namespace
+
+// Text: on = theme 0 darker(1.2); off = theme 3 darker(0.1), brighter(0.3) under the pointer;
+// a disabled segment shows the off colour even when lit. Edge pixels blend text and fill, so the
+// text colour is the candidate with the most exact pixels.
+TEST_F (TimeRangeButtonText, TextColoursFollowTheSegmentState)
+{
+    const juce::Colour on (0xff1b5137), off (0xffb8b8ad), offHover (0xffc8c8bf);
+    auto textColourOf = [&] (const juce::Image& image, int segment) {
+        juce::Colour best;
+        int most = 0;
+        for (auto c : { on, off, offHover })
+            if (const int n = countIn (image, segment, c); n > most)
+            {
+                most = n;
+                best = c;
+            }
+        return best.toDisplayString (true);
+    };
+
+    TimeRangeButton selector;
+    selector.getSegment (1).setToggleState (true, juce::dontSendNotification);
+    selector.getSegment (2).setState (juce::Button::buttonOver);
+    auto image = renderRow (selector);
+    EXPECT_EQ (textColourOf (image, 0), off.toDisplayString (true));
+    EXPECT_EQ (textColourOf (image, 1), on.toDisplayString (true));
+    EXPECT_EQ (textColourOf (image, 2), offHover.toDisplayString (true));
+
+    // Lit and under the pointer: the on colour stays.
+    selector.getSegment (1).setState (juce::Button::buttonOver);
+    image = renderRow (selector);
+    EXPECT_EQ (textColourOf (image, 1), on.toDisplayString (true));
+
+    selector.getSegment (1).setState (juce::Button::buttonNormal);
+    selector.getSegment (2).setState (juce::Button::buttonNormal);
+    selector.setEnabled (false);
+    image = renderRow (selector);
+    EXPECT_EQ (textColourOf (image, 1), off.toDisplayString (true));
+}
+
+TEST_F (TimeRangeButtonText, TextIsCentredInItsSegment)
+{
+    TimeRangeButton selector;
+    const auto image = renderRow (selector);
+    for (int k = 0; k < 3; ++k)
+    {
+        // Inside the box's antialiased edges, whose blends pass through the text colour.
+        const auto ink = guitest::inkBoundsOf (image.getClippedImage ({ 100 * k + 3, 3, 94, 24 }),
+                                               juce::Colour (0xffb8b8ad), 6);
+        ASSERT_FALSE (ink.isEmpty()) << k;
+        EXPECT_NEAR (ink.getCentreX(), 47, 2) << k;
+        // Within the 18-pixel line centred in the segment: rows 6 to 23, rows 3 to 20 of the clip.
+        EXPECT_GE (ink.getY(), 3) << k;
+        EXPECT_LE (ink.getBottom(), 21) << k;
+        // 18 px face: capitals about two thirds of that.
+        EXPECT_GE (ink.getHeight(), 10) << k;
+        EXPECT_LE (ink.getHeight(), 18) << k;
+    }
+}
+
+// Height 0.6 x 30 = 18 for any text; "Vintage" and "Modern" get a point height of 0.43 x 30 = 12.9.
+TEST_F (TimeRangeButtonText, SegmentFontsByText)
+{
+    for (const char* text : { "Short", "M", "x1.5" })
+    {
+        const auto font = QoCLAF_TimeRngButton::segmentFont (text, 30);
+        EXPECT_FLOAT_EQ (font.getHeight(), 18.0f) << text;
+        EXPECT_EQ (font.getTypefaceName(), "SemiBold");
+        EXPECT_TRUE (font.isBold());
+    }
+    for (const char* text : { "Vintage", "Modern" })
+        EXPECT_NEAR (QoCLAF_TimeRngButton::segmentFont (text, 30).getHeightInPoints(), 12.9f, 0.01f) << text;
+}
+
+TEST_F (TimeRangeButtonText, Snapshots)
+{
+    struct Shape
+    {
+        const char* name;
+        int direction, w, h;
+    };
+    const Shape shapes[] = { { "row", 0, 150, 22 }, { "stack", 1, 24, 66 } };
+    for (float scale : { 0.4f, 1.0f, 2.0f })
+    {
+        guitest::Sheet sheet;
+        for (const auto& shape : shapes)
+        {
+            auto picture = [&] (const juce::String& caption, int lit, bool enabled, int hovered) {
+                TimeRangeButton selector;
+                if (shape.direction != 0)
+                {
+                    selector.setButtonDispText ({ "S", "M", "L" });
+                    selector.setDirection (shape.direction);
+                }
+                selector.setSize (shape.w, shape.h);
+                if (lit >= 0)
+                    selector.getSegment (lit).setToggleState (true, juce::dontSendNotification);
+                if (hovered >= 0)
+                    selector.getSegment (hovered).setState (juce::Button::buttonOver);
+                selector.setEnabled (enabled);
+                sheet.add (guitest::render (selector, scale), juce::String (shape.name) + " " + caption);
+            };
+            picture ("none", -1, true, -1);
+            for (int i = 0; i < 3; ++i)
+                picture ("index " + juce::String (i), i, true, -1);
+            picture ("hover off", 1, true, 0);
+            picture ("hover on", 1, true, 1);
+            picture ("disabled", 1, false, -1);
+        }
+        sheet.write ("TimeRangeButton_" + juce::String (juce::roundToInt (scale * 100)) + "pct");
+    }
 }
