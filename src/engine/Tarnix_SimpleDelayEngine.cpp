@@ -2,6 +2,7 @@
 
 #include "platform/QoVecOps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -208,18 +209,25 @@ struct Tarnix_SimpleDelayEngine::LineKernel
     ReadCache cache;
     float highPassState, lowPassState, highPassG, lowPassG;
 
+    // Distance in samples, kept inside the line.
+    static float distance (float seconds, float rate, int length) noexcept
+    {
+        float d = seconds * rate;
+        if (! (d >= 0.0f))
+            d = 0.0f;
+        return std::min (d, (float) length);
+    }
+
+    // Whole samples of a distance. At N the older neighbour would be the newest sample: stay at N - 1.
+    static int wholeOf (float d, int length) noexcept { return juce::jlimit (1, length - 1, (int) std::floor (d)); }
+
     void setTime (float seconds) noexcept
     {
         if (seconds == cache.seconds)
             return;
-        float d = seconds * rate;
-        if (! (d >= 0.0f))
-            d = 0.0f;
-        d = std::min (d, (float) length);
-        const float whole = std::floor (d);
-        cache.fraction = std::min (d - whole, 1.0f);
-        // At N whole samples the older neighbour would be the newest sample: stay at N - 1.
-        cache.whole = juce::jlimit (1, length - 1, (int) whole);
+        const float d = distance (seconds, rate, length);
+        cache.fraction = std::min (d - std::floor (d), 1.0f);
+        cache.whole = wholeOf (d, length);
         cache.seconds = seconds;
     }
 
@@ -403,6 +411,16 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
     LineKernel lines[2] = { loadLine (0), loadLine (numLines - 1) };
     float a[2] {}, w[2] {};
 
+    // After a clear, the old samples this chunk's reads reach become silence first.
+    for (int c = 0; c < numLines; ++c)
+        if (hasStaleSamples (c) && n > 0)
+        {
+            const auto [shortest, longest] = std::minmax_element (times[c], times[c] + n);
+            const auto whole = [&] (float seconds)
+            { return LineKernel::wholeOf (LineKernel::distance (seconds, sampleRateF, lineLength), lineLength); };
+            zeroStaleReach (c, lines[c].write, whole (*shortest), whole (*longest), n);
+        }
+
     auto oneSample = [&] (int i)
     {
         for (int c = 0; c < numLines; ++c)
@@ -482,7 +500,10 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
     }
 
     for (int c = 0; c < numLines; ++c)
+    {
         storeLine (c, lines[c]);
+        countWritten (c, n);
+    }
 }
 
 void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -495,7 +516,7 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
 
     if (data.clearRequest.load())
     {
-        clearDelayLineBuf();
+        silenceLines();
         data.clearRequest.store (false);
     }
 
@@ -616,7 +637,7 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
 
 void Tarnix_SimpleDelayEngine::reset()
 {
-    clearDelayLineBuf();
+    silenceLines();
     highPassSmoother.setCurrentAndTargetValue (highPassSmoother.getTargetValue());
     lowPassSmoother.setCurrentAndTargetValue (lowPassSmoother.getTargetValue());
     gainSmoother.setCurrentAndTargetValue (1.0f);
