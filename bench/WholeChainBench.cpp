@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -258,6 +259,13 @@ private:
     size_t next = 0;
 };
 
+double threadCpuNs() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1.0e9 + (double) t.tv_nsec;
+}
+
 double percentile (std::vector<double> v, double q)
 {
     if (v.empty())
@@ -287,10 +295,11 @@ void BM_WholeChainBlockTimes (benchmark::State& state)
         pair.processBlock (input.left.data() + at (b), input.right.data() + at (b));
 
     const int seconds = 20;
-    std::vector<double> chainNs, eventNs, referenceNs;
+    std::vector<double> chainNs, chainCpuNs, eventNs, referenceNs;
     for (auto _ : state)
     {
         chainNs.clear();
+        chainCpuNs.clear();
         eventNs.clear();
         referenceNs.clear();
         for (int b = 0; b < seconds * blocksPerSecond; b += blocksPerIteration)
@@ -306,10 +315,14 @@ void BM_WholeChainBlockTimes (benchmark::State& state)
 
                 // A VST3 host hands the block's automation to the processor on the audio
                 // thread, just before the block: its cost counts as the block's.
+                // Thread CPU time as well: on a shared machine the wall time of a block also
+                // holds the times the thread was not running at all.
+                const double cpu0 = threadCpuNs();
                 const auto t0 = Clock::now();
                 automation.beforeBlock();
                 pair.processBlock (input.left.data() + at (k), input.right.data() + at (k));
                 const double ns = (double) std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - t0).count();
+                chainCpuNs.push_back (threadCpuNs() - cpu0);
                 chainNs.push_back (ns);
                 if (event)
                     eventNs.push_back (ns);
@@ -333,6 +346,9 @@ void BM_WholeChainBlockTimes (benchmark::State& state)
     state.counters["block_p999_ns"] = percentile (chainNs, 0.999);
     state.counters["block_max_ns"] = maximum;
     state.counters["max_over_median"] = maximum / median;
+    state.counters["cpu_block_median_ns"] = percentile (chainCpuNs, 0.5);
+    state.counters["cpu_block_p999_ns"] = percentile (chainCpuNs, 0.999);
+    state.counters["cpu_block_max_ns"] = *std::max_element (chainCpuNs.begin(), chainCpuNs.end());
     state.counters["restart_clear_max_ns"] = *std::max_element (eventNs.begin(), eventNs.end());
     state.counters["reference_median_ns"] = percentile (referenceNs, 0.5);
     state.counters["reference_max_ns"] = *std::max_element (referenceNs.begin(), referenceNs.end());

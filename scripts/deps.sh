@@ -9,6 +9,7 @@ PACKAGES=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl-dev lv2-dev
     libgtest-dev libbenchmark-dev
+    libsleef-dev
     xvfb xauth
 )
 

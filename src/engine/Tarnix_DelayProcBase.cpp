@@ -2,6 +2,7 @@
 
 #include "platform/QoVecOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 Tarnix_DelayProcBase::LoopFilter::LoopFilter (float sampleRate, float cutoffHz)
@@ -54,6 +55,46 @@ void Tarnix_DelayProcBase::setCurParamState (std::array<float, 5>, std::array<fl
 void Tarnix_DelayProcBase::clearDelayLineBuf() noexcept
 {
     delayLines.clear();
+    freshSamples[0] = freshSamples[1] = lineLength;
+}
+
+void Tarnix_DelayProcBase::silenceLines() noexcept
+{
+    freshSamples[0] = freshSamples[1] = 0;
+}
+
+float Tarnix_DelayProcBase::sampleAsRead (int c, int index) const noexcept
+{
+    if (lineLength <= 0 || ! juce::isPositiveAndBelow (c, 2) || ! juce::isPositiveAndBelow (index, lineLength))
+        return 0.0f;
+    // The sample at the write index is the oldest: lineLength samples ago.
+    const int write = (int) (writePos[c] - lineStart[c]);
+    const int age = write - index > 0 ? write - index : write - index + lineLength;
+    return age > freshSamples[c] ? 0.0f : lineStart[c][index];
+}
+
+void Tarnix_DelayProcBase::zeroStaleReach (int c, int write, int minWhole, int maxWhole, int n) noexcept
+{
+    // Distances counted back from the write index at the block's start: sample i of the
+    // block reads i samples later, and its interpolation also reads one further back.
+    // What lies n or fewer back from a read is written in this block before it is read.
+    const int oldest = std::min (maxWhole + 1, lineLength);
+    const int newest = std::max ({ minWhole - n + 1, freshSamples[c] + 1, 1 });
+    if (newest > oldest)
+        return;
+
+    // Distance d is at index write - d, wrapped: one or two contiguous stretches.
+    float* line = lineStart[c];
+    const int from = write - oldest, to = write - newest; // inclusive, may be negative
+    if (from >= 0)
+        std::fill (line + from, line + to + 1, 0.0f);
+    else if (to < 0)
+        std::fill (line + from + lineLength, line + to + 1 + lineLength, 0.0f);
+    else
+    {
+        std::fill (line + from + lineLength, line + lineLength, 0.0f);
+        std::fill (line, line + to + 1, 0.0f);
+    }
 }
 
 void Tarnix_DelayProcBase::allocateDelayLines (int length)

@@ -5,6 +5,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -74,8 +75,18 @@ public:
     virtual void parameterChanged (int index, float value);
     virtual void setCurParamState (std::array<float, 5> a, std::array<float, 4> b);
 
-    // Sets every sample of both delay lines to 0.
+    // Sets every sample of both delay lines to 0 at once (5.1 s of two lines: too long
+    // for one block at high rates; the audio thread uses silenceLines).
     void clearDelayLineBuf() noexcept;
+
+    // From the next read on, both lines read as silence. The samples written before are
+    // zeroed only when a read is about to reach them, a block's reach at a time, and the
+    // writes overwrite the rest within one line length, so no block pays for the lines.
+    void silenceLines() noexcept;
+
+    // A line sample as the next read would see it: 0 when it was written before the
+    // last silenceLines.
+    float sampleAsRead (int channel, int index) const noexcept;
 
     int getLineLength() const noexcept { return lineLength; }
     const juce::dsp::AudioBlock<float>& getDelayLines() const noexcept { return delayLines; }
@@ -91,6 +102,13 @@ protected:
     void allocateDelayLines (int length);
     void allocateWorkBuffer (int maxBlockSize);
 
+    // Before line c runs n samples from write index `write` with read distances between
+    // minWhole and maxWhole whole samples: zeroes the samples written before the last
+    // silenceLines that those reads reach. Afterwards counts the n new samples.
+    void zeroStaleReach (int c, int write, int minWhole, int maxWhole, int n) noexcept;
+    void countWritten (int c, int n) noexcept { freshSamples[c] = std::min (lineLength, freshSamples[c] + n); }
+    bool hasStaleSamples (int c) const noexcept { return freshSamples[c] < lineLength; }
+
     juce::dsp::ProcessSpec spec { 10000.0, 10, 2 };
     bool firstBlock = true;
     bool rightOwnTime = false;
@@ -105,6 +123,9 @@ protected:
     float* lineStart[2] { nullptr, nullptr };
     float* lineEnd[2] { nullptr, nullptr };
     float* writePos[2] { nullptr, nullptr };
+    // Samples written into each line since its last silenceLines, up to lineLength;
+    // anything older reads as silence.
+    int freshSamples[2] {};
 
     juce::HeapBlock<char> workMemory;
     juce::dsp::AudioBlock<float> workBuffer;

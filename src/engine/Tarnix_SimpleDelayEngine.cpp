@@ -2,6 +2,7 @@
 
 #include "platform/QoVecOps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -208,18 +209,25 @@ struct Tarnix_SimpleDelayEngine::LineKernel
     ReadCache cache;
     float highPassState, lowPassState, highPassG, lowPassG;
 
+    // Distance in samples, kept inside the line.
+    static float distance (float seconds, float rate, int length) noexcept
+    {
+        float d = seconds * rate;
+        if (! (d >= 0.0f))
+            d = 0.0f;
+        return std::min (d, (float) length);
+    }
+
+    // Whole samples of a distance. At N the older neighbour would be the newest sample: stay at N - 1.
+    static int wholeOf (float d, int length) noexcept { return juce::jlimit (1, length - 1, (int) std::floor (d)); }
+
     void setTime (float seconds) noexcept
     {
         if (seconds == cache.seconds)
             return;
-        float d = seconds * rate;
-        if (! (d >= 0.0f))
-            d = 0.0f;
-        d = std::min (d, (float) length);
-        const float whole = std::floor (d);
-        cache.fraction = std::min (d - whole, 1.0f);
-        // At N whole samples the older neighbour would be the newest sample: stay at N - 1.
-        cache.whole = juce::jlimit (1, length - 1, (int) whole);
+        const float d = distance (seconds, rate, length);
+        cache.fraction = std::min (d - std::floor (d), 1.0f);
+        cache.whole = wholeOf (d, length);
         cache.seconds = seconds;
     }
 
@@ -303,6 +311,17 @@ struct PlainStereo
         left[i] = a[0];
         right[i] = a[1];
     }
+
+#if JUCE_USE_SSE_INTRINSICS
+    // The same on two lanes (lane 0 left, lane 1 right): what enters the saturator, from
+    // the reads a and the same reads swapped, and what the loop adds to it.
+    __m128 feedbackLanes (__m128 a, __m128 swapped) const noexcept
+    {
+        return _mm_mul_ps (_mm_set1_ps (pf), _mm_add_ps (_mm_mul_ps (_mm_set1_ps (1.0f - x), a),
+                                                         _mm_mul_ps (_mm_set1_ps (x), swapped)));
+    }
+    __m128 inputLanes (int i) const noexcept { return _mm_setr_ps (left[i], right[i], 0.0f, 0.0f); }
+#endif
 };
 
 struct PlainMono
@@ -334,11 +353,20 @@ struct PingPong
         left[i] = a[0];
         right[i] = a[1];
     }
+
+#if JUCE_USE_SSE_INTRINSICS
+    __m128 feedbackLanes (__m128, __m128 swapped) const noexcept
+    {
+        return _mm_mul_ps (_mm_setr_ps (pf, p, 0.0f, 0.0f), swapped);
+    }
+    // The right line takes no input: adding -0 leaves every value as it is, +0 and -0 included.
+    __m128 inputLanes (int i) const noexcept { return _mm_setr_ps ((left[i] + right[i]) * 0.707f, -0.0f, 0.0f, 0.0f); }
+#endif
 };
 
 #if JUCE_USE_SSE_INTRINSICS
-// The plain stereo form over a stretch in which no index wraps: the two lines
-// side by side in one register (lane 0 left, lane 1 right), each lane doing the
+// A stereo form (plain or ping-pong) over a stretch in which no index wraps: the two
+// lines side by side in one register (lane 0 left, lane 1 right), each lane doing the
 // scalar form's operations in the scalar form's order.
 struct StereoRun
 {
@@ -349,11 +377,11 @@ struct StereoRun
     float highPassG, lowPassG;
 };
 
-inline void runPlainStereo (const PlainStereo& stage, int first, int count, StereoRun& r) noexcept
+template <typename Stage>
+inline void runTwoLanes (const Stage& stage, int first, int count, StereoRun& r) noexcept
 {
     const __m128 fraction = _mm_setr_ps (r.fraction[0], r.fraction[1], 0.0f, 0.0f);
-    const __m128 keep = _mm_set1_ps (1.0f - stage.x), cross = _mm_set1_ps (stage.x);
-    const __m128 pf = _mm_set1_ps (stage.pf), loopGain = _mm_set1_ps (stage.loopGain);
+    const __m128 loopGain = _mm_set1_ps (stage.loopGain);
     const __m128 hpG = _mm_set1_ps (r.highPassG), lpG = _mm_set1_ps (r.lowPassG);
     __m128 hpS = _mm_setr_ps (r.highPassState[0], r.highPassState[1], 0.0f, 0.0f);
     __m128 lpS = _mm_setr_ps (r.lowPassState[0], r.lowPassState[1], 0.0f, 0.0f);
@@ -366,8 +394,8 @@ inline void runPlainStereo (const PlainStereo& stage, int first, int count, Ster
         const __m128 x1 = _mm_setr_ps (r.read[0][k - 1], r.read[1][k - 1], 0.0f, 0.0f);
         const __m128 a = _mm_add_ps (x0, _mm_mul_ps (_mm_sub_ps (x1, x0), fraction));
         const __m128 other = _mm_shuffle_ps (a, a, _MM_SHUFFLE (3, 2, 0, 1));
-        const __m128 q = saturateLanes (_mm_mul_ps (pf, _mm_add_ps (_mm_mul_ps (keep, a), _mm_mul_ps (cross, other))));
-        const __m128 w = _mm_mul_ps (_mm_add_ps (_mm_setr_ps (stage.left[i], stage.right[i], 0.0f, 0.0f), q), loopGain);
+        const __m128 q = saturateLanes (stage.feedbackLanes (a, other));
+        const __m128 w = _mm_mul_ps (_mm_add_ps (stage.inputLanes (i), q), loopGain);
 
         const __m128 v = _mm_mul_ps (_mm_sub_ps (w, hpS), hpG);
         const __m128 hpY = _mm_add_ps (hpS, v);
@@ -402,6 +430,16 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
                               rightOwnTime ? workBuffer.getChannelPointer (1) : workBuffer.getChannelPointer (0) };
     LineKernel lines[2] = { loadLine (0), loadLine (numLines - 1) };
     float a[2] {}, w[2] {};
+
+    // After a clear, the old samples this chunk's reads reach become silence first.
+    for (int c = 0; c < numLines; ++c)
+        if (hasStaleSamples (c) && n > 0)
+        {
+            const auto [shortest, longest] = std::minmax_element (times[c], times[c] + n);
+            const auto whole = [&] (float seconds)
+            { return LineKernel::wholeOf (LineKernel::distance (seconds, sampleRateF, lineLength), lineLength); };
+            zeroStaleReach (c, lines[c].write, whole (*shortest), whole (*longest), n);
+        }
 
     auto oneSample = [&] (int i)
     {
@@ -443,7 +481,7 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
         }
 
 #if JUCE_USE_SSE_INTRINSICS
-        if constexpr (numLines == 2 && std::is_same_v<SampleStage, PlainStereo>)
+        if constexpr (numLines == 2 && (std::is_same_v<SampleStage, PlainStereo> || std::is_same_v<SampleStage, PingPong>))
         {
             StereoRun r { { lines[0].start + readAt[0], lines[1].start + readAt[1] },
                           { lines[0].start + lines[0].write, lines[1].start + lines[1].write },
@@ -452,7 +490,7 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
                           { lines[0].lowPassState, lines[1].lowPassState },
                           lines[0].highPassG,
                           lines[0].lowPassG };
-            runPlainStereo (stage, i, run, r);
+            runTwoLanes (stage, i, run, r);
             for (int c = 0; c < 2; ++c)
             {
                 lines[c].highPassState = r.highPassState[c];
@@ -482,7 +520,10 @@ void Tarnix_SimpleDelayEngine::runLines (const SampleStage& stage, int n, int st
     }
 
     for (int c = 0; c < numLines; ++c)
+    {
         storeLine (c, lines[c]);
+        countWritten (c, n);
+    }
 }
 
 void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -495,7 +536,7 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
 
     if (data.clearRequest.load())
     {
-        clearDelayLineBuf();
+        silenceLines();
         data.clearRequest.store (false);
     }
 
@@ -616,7 +657,7 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
 
 void Tarnix_SimpleDelayEngine::reset()
 {
-    clearDelayLineBuf();
+    silenceLines();
     highPassSmoother.setCurrentAndTargetValue (highPassSmoother.getTargetValue());
     lowPassSmoother.setCurrentAndTargetValue (lowPassSmoother.getTargetValue());
     gainSmoother.setCurrentAndTargetValue (1.0f);

@@ -1,46 +1,17 @@
 #pragma once
 
-#include "params/ModSlotStore.h"
-#include "units/Scurve.h"
+#include "params/UnitRecord.h"
 
-#include <juce_core/juce_core.h>
-#include <juce_dsp/juce_dsp.h>
-
-#include <array>
 #include <atomic>
 
 // Master input, mix and output values, written by the engine's dispatch and read
 // by the block path once per block. master_lim and master_byp are not keys here.
-class MasterOutData
+class MasterOutData : public UnitRecord<3> // input, mix, output
 {
 public:
     static constexpr int numKeys = 15;
-    static constexpr int numModValues = 3; // input, mix, output
 
-    MasterOutData() = default;
-
-    // Clears and rebuilds the key list (dispatch order) and zeroes the modulation fields.
-    void createParamMap();
-
-    int indexOfKey (const juce::String& key) const { return paramKeys.indexOf (key); }
-
-    // Stores `value` into the field of key index `index`; non-finite values and
-    // unknown indices change nothing. Returns whether the index was valid.
-    bool setValueAt (int index, float value) noexcept;
-
-    bool setParam (const juce::String& key, float value);
+    MasterOutData();
 
     std::atomic<float> inGain { 0.5f }, mix { 0.5f }, outGain { 0.5f };
-
-    std::array<std::atomic<float>, 2 * numModValues> modDepth {};
-    std::array<std::atomic<int>, 2 * numModValues> modSource {};
-    std::array<std::atomic<bool>, numModValues> modActive {};
-
-    juce::SharedResourcePointer<Scurve> scurve;
-    juce::StringArray paramKeys;
-
-private:
-    qo::modslots::Fields<numModValues> modFields() noexcept { return { modDepth, modSource, modActive }; }
-
-    JUCE_DECLARE_NON_COPYABLE (MasterOutData)
 };

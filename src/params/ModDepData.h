@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units/Scurve.h"
+#include "params/Scurve.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_dsp/juce_dsp.h>

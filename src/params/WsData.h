@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units/Scurve.h"
+#include "params/Scurve.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,9 +1,12 @@
 #include "ProcessorTestSupport.h"
+#include "engine/Tarnix_DelayModeEngineMain.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 using tarnix::test::HostedProcessor;
@@ -386,4 +389,98 @@ TEST (AudioPath, BlocksNeverAllocate)
         h.processor->parameterChanged (timeId, 0.1f * (float) (round % 7));
     }
     EXPECT_EQ (count.count(), 0);
+}
+
+// A transport restart and a preset load clear both 5.1 s lines; the clear is spread over
+// the following blocks. With every sound unit on, at 64-sample blocks and 192 kHz, the
+// output must equal, sample for sample, that of a twin whose lines were zeroed at once;
+// and with the lines full of noise and silence after a restart, not one echo of what
+// came before may sound.
+TEST (AudioPath, RestartAndPresetLoadSilenceEveryOldEchoWithTheClearSpread)
+{
+    const double rate = 192000.0;
+    const int block = 64;
+    const struct { const char* id; float plain; } everyUnitOn[] = {
+        { "simpl_pingpong", 1.0f }, { "simpl_fb", 0.8f },     { "simpl_hp", 0.3f },    { "simpl_lp", 0.7f },
+        { "eq_onoff", 1.0f },       { "eq_low_gain", 0.7f },  { "ducker_onoff", 1.0f }, { "master_lim", 1.0f },
+        { "simpl_timel_sync", 0.0f }, { "simpl_timerng", 2.0f }, { "simpl_timel", 0.9f },
+    };
+
+    for (const bool presetLoad : { false, true })
+    {
+        HostedProcessor spread (rate, block), immediate (rate, block);
+        for (auto* h : { &spread, &immediate })
+            for (const auto& s : everyUnitOn)
+                h->set (s.id, s.plain);
+
+        juce::AudioBuffer<float> a (spread.numBufferChannels(), block), b (immediate.numBufferChannels(), block);
+        std::mt19937 rng (5);
+        std::uniform_real_distribution<float> u (-0.4f, 0.4f);
+        auto runBoth = [&] (bool noise) {
+            a.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    a.setSample (ch, i, noise ? u (rng) : 0.0f);
+            b.makeCopyOf (a);
+            spread.process (a);
+            immediate.process (b);
+        };
+
+        const int blocksPerSecond = (int) rate / block;
+        for (int k = 0; k < 6 * blocksPerSecond; ++k) // longer than the lines
+            runBoth (true);
+
+        if (presetLoad)
+        {
+            for (auto* h : { &spread, &immediate })
+                h->processor->timerCallback (TarnixAudioProcessor::jobFadeInAfterLoad);
+            immediate.processor->mainEngine->getDelayModeEngine().getDelayEngine().clearDelayLineBuf();
+        }
+        else
+        {
+            spread.playHead.playing = immediate.playHead.playing = false;
+            runBoth (true);
+            spread.playHead.playing = immediate.playHead.playing = true;
+            // The restart block resets the engine; zeroing the twin's lines now is the same as then.
+            immediate.processor->mainEngine->getDelayModeEngine().getDelayEngine().clearDelayLineBuf();
+        }
+
+        int mismatches = 0;
+        for (int k = 0; k < 6 * blocksPerSecond; ++k)
+        {
+            runBoth (k < blocksPerSecond); // one second of new input, then its echoes alone
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    mismatches += a.getSample (ch, i) != b.getSample (ch, i) ? 1 : 0;
+        }
+        EXPECT_EQ (mismatches, 0) << (presetLoad ? "preset load" : "transport restart");
+    }
+
+    // After a restart with nothing new coming in, every old echo is gone at once.
+    HostedProcessor h (rate, block);
+    h.set ("master_mix", 1.0f);
+    juce::AudioBuffer<float> buffer (h.numBufferChannels(), block);
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<float> u (-0.4f, 0.4f);
+    for (int k = 0; k < 6 * 3000; ++k)
+    {
+        buffer.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (ch, i, u (rng));
+        h.process (buffer);
+    }
+    h.playHead.playing = false;
+    buffer.clear();
+    h.process (buffer);
+    h.playHead.playing = true;
+    float loudest = 0.0f;
+    for (int k = 0; k < 6 * 3000; ++k)
+    {
+        buffer.clear();
+        h.process (buffer);
+        for (int ch = 0; ch < 2; ++ch)
+            loudest = std::max (loudest, buffer.getMagnitude (ch, 0, block));
+    }
+    EXPECT_EQ (loudest, 0.0f);
 }

@@ -4,13 +4,13 @@
 
 namespace tarnix::test
 {
-// True when every sample of both delay lines is zero.
+// True when every sample of both delay lines reads as zero (a clear may leave old
+// samples in memory that no read sees).
 inline bool linesAreEmpty (const Tarnix_DelayProcBase& e)
 {
-    const auto& lines = e.getDelayLines();
-    for (size_t c = 0; c < lines.getNumChannels(); ++c)
-        for (size_t i = 0; i < lines.getNumSamples(); ++i)
-            if (lines.getSample ((int) c, (int) i) != 0.0f)
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < e.getLineLength(); ++i)
+            if (e.sampleAsRead (c, i) != 0.0f)
                 return false;
     return true;
 }

@@ -22,7 +22,11 @@ constexpr int blockPattern[] = { 256, 100, 37, 512, 1, 203 };
 
 juce::File fixtureFile()
 {
-    return juce::File (__FILE__).getSiblingFile ("fixtures").getChildFile ("every_unit_on_48k.f32");
+    // __FILE__ may be relative to the build folder, where the test binary lives.
+    const auto source = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile (__FILE__);
+    return source.getSiblingFile ("fixtures").getChildFile ("every_unit_on_48k.f32");
 }
 
 // A fixed input that needs no library's random numbers: noise from a 32-bit LCG whose

@@ -866,3 +866,97 @@ TEST (SimpleDelayRobustness, RandomSettingsStayBounded)
     }
     EXPECT_LT (peak, 20.0f);
 }
+
+// A clear spreads its work over the blocks that follow (old samples are zeroed as reads
+// reach them); the output must be the same, sample for sample, as if both lines had been
+// zeroed at once. Runs fill the whole line first, keep noise going through the clear, and
+// glide the time afterwards so the reads sweep across old samples.
+TEST (SimpleDelayLines, SpreadClearSoundsLikeAnImmediateOne)
+{
+    struct Case
+    {
+        const char* what;
+        bool viaReset; // transport restart; otherwise the preset load's clear request
+        Settings settings;
+        int channels;
+        float glideTo; // time value after the clear (same value: no glide)
+    };
+    Settings shortStereo;
+    shortStereo.timeL = 0.4f;
+    shortStereo.fb = 0.8f;
+    shortStereo.xfb = 0.3f;
+    Settings longest; // 3.2 s left, unlinked right: reads far back into the old samples
+    longest.range = 2;
+    longest.timeL = 1.0f;
+    longest.unlink = true;
+    longest.timeR = 0.6f;
+    longest.fb = 0.9f;
+    Settings pingPong;
+    pingPong.range = 1;
+    pingPong.timeL = 0.5f;
+    pingPong.pingPong = true;
+    pingPong.fb = 0.7f;
+    pingPong.hp = 0.2f;
+    pingPong.lp = 0.6f;
+
+    const Case cases[] = {
+        { "short stereo, request", false, shortStereo, 2, 0.4f },
+        { "short stereo, reset", true, shortStereo, 2, 0.4f },
+        { "longest unlinked, request", false, longest, 2, 0.2f },
+        { "longest unlinked, reset", true, longest, 2, 1.0f },
+        { "ping-pong gliding longer, request", false, pingPong, 2, 1.0f },
+        { "ping-pong gliding shorter, reset", true, pingPong, 2, 0.0f },
+        { "mono gliding, request", false, shortStereo, 1, 1.0f },
+    };
+
+    const double rate = 48000.0;
+    const int block = 100;
+    for (const auto& c : cases)
+    {
+        EngineRig spread (rate, 256, c.channels), immediate (rate, 256, c.channels);
+        std::mt19937 rng (11);
+        juce::AudioBuffer<float> in (c.channels, block), a (c.channels, block), b (c.channels, block);
+        auto runBoth = [&] (const Settings& s) {
+            fillNoise (in, rng, 0.3f);
+            a.makeCopyOf (in);
+            b.makeCopyOf (in);
+            spread.run (a, s);
+            immediate.run (b, s);
+        };
+
+        // 6 s: more than the 5.1 s line, every sample of it written.
+        for (int done = 0; done < 6 * 48000; done += block)
+            runBoth (c.settings);
+
+        if (c.viaReset)
+        {
+            spread.engine.reset();
+            immediate.engine.reset();
+        }
+        else
+        {
+            spread.data.clearRequest.store (true);
+        }
+        // Today's clear: every sample zero before the next block.
+        immediate.engine.clearDelayLineBuf();
+
+        Settings after = c.settings;
+        after.timeL = c.glideTo;
+        int mismatches = 0, firstMismatch = -1;
+        bool anyEcho = false;
+        for (int done = 0; done < 6 * 48000; done += block)
+        {
+            runBoth (after);
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < block; ++i)
+                {
+                    anyEcho = anyEcho || a.getSample (ch, i) != 0.0f;
+                    if (a.getSample (ch, i) != b.getSample (ch, i) && mismatches++ == 0)
+                        firstMismatch = done + i;
+                }
+        }
+        EXPECT_EQ (mismatches, 0) << c.what << ": first differing sample " << firstMismatch << " after the clear";
+        EXPECT_TRUE (anyEcho) << c.what;
+        EXPECT_FALSE (spread.data.clearRequest.load()) << c.what;
+    }
+}

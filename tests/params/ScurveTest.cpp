@@ -1,4 +1,4 @@
-#include "units/Scurve.h"
+#include "params/Scurve.h"
 
 #include <gtest/gtest.h>
 
