@@ -1,13 +1,8 @@
 #include "gui/editor/Tarnix_MainPanel.h"
 
-namespace
-{
-// A fraction of a size: single-precision product, truncated toward zero.
-int part (int size, float fraction)
-{
-    return static_cast<int> (static_cast<float> (size) * fraction);
-}
-} // namespace
+#include "gui/editor/PanelLayout.h"
+
+using panellayout::part;
 
 Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, juce::UndoManager& undoManager,
                                     juce::ValueTree& uiStateTree, QoMeter& meterL, QoMeter& meterR,
@@ -15,10 +10,18 @@ Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, j
                                     const juce::Value& presetNameRef, bool masterLockState, bool rndOptFxType,
                                     bool rndOptMod)
 {
-    juce::ignoreUnused (apvts, undoManager, uiStateTree, meterL, meterR, inputLevel, procOrderData, presetNameRef,
+    juce::ignoreUnused (undoManager, uiStateTree, meterL, meterR, inputLevel, procOrderData, presetNameRef,
                         masterLockState, rndOptFxType, rndOptMod);
 
+    // Children stack in this order; each panel's attachments run right after it is added,
+    // and copy the parameters' current values into the controls.
     addAndMakeVisible (bottomPanel);
+    addAndMakeVisible (ampPanPanel);
+    ampPanPanel.setAttachments (apvts);
+    addAndMakeVisible (eqPanel);
+    eqPanel.setAttachments (apvts);
+    addAndMakeVisible (duckerPanel);
+    duckerPanel.setAttachments (apvts);
 
     setOpaque (true);
 }
@@ -63,6 +66,9 @@ void Tarnix_MainPanel::resized()
 {
     resize_guiBounds();
     bottomPanel.setBounds (bottomPanelBounds);
+    ampPanPanel.setBounds (ampPanPanelBounds);
+    eqPanel.setBounds (eqPanelBounds);
+    duckerPanel.setBounds (duckerPanelBounds);
 }
 
 void Tarnix_MainPanel::paint (juce::Graphics& g)

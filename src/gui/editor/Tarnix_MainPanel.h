@@ -2,6 +2,9 @@
 
 #include "gui/controls/QoMeter.h"
 #include "gui/controls/Tarnix_GuiBase.h"
+#include "gui/editor/Qo3BandEQ_Panel.h"
+#include "gui/editor/QoDucker_Panel.h"
+#include "gui/editor/Tarnix_AmpPanPanel.h"
 #include "gui/editor/Tarnix_BottomPanel.h"
 #include "params/ProcOrderData.h"
 
@@ -34,6 +37,9 @@ public:
     juce::Rectangle<int> duckerPanelBounds;
 
     Tarnix_BottomPanel bottomPanel;
+    Tarnix_AmpPanPanel ampPanPanel;
+    Qo3BandEQ_Panel eqPanel;
+    QoDucker_Panel duckerPanel;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnix_MainPanel)
