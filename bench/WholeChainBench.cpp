@@ -3,7 +3,9 @@
 #include "PairedTiming.h"
 #include "engine/PluginProcessor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -69,15 +71,17 @@ void useScratchHome()
     static const ScratchHome home;
 }
 
-// A host transport: 120 bpm, playing, advancing with each block.
+// A host transport: 120 bpm, playing unless stopped, advancing with each block.
 class PlayingHead : public juce::AudioPlayHead
 {
 public:
+    explicit PlayingHead (double sampleRate) : rate (sampleRate) {}
+
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         info.setBpm (120.0);
-        info.setIsPlaying (true);
+        info.setIsPlaying (playing);
         info.setPpqPosition (ppq);
         info.setTimeInSamples (samples);
         return info;
@@ -89,7 +93,10 @@ public:
         ppq += numSamples * 120.0 / (60.0 * rate);
     }
 
+    bool playing = true;
+
 private:
+    double rate;
     double ppq = 0.0;
     juce::int64 samples = 0;
 };
@@ -103,13 +110,14 @@ const BenchNoise& noise()
 
 struct ChainPair
 {
-    explicit ChainPair (int scenario)
+    explicit ChainPair (int scenario, double sampleRate = rate, int blockSize = block)
+        : blockLength (blockSize), playHead (sampleRate), timer (sampleRate, blockSize)
     {
         useScratchHome();
         processor = std::make_unique<TarnixAudioProcessor>();
         processor->setPlayHead (&playHead);
-        processor->setRateAndBufferSizeDetails (rate, block);
-        processor->prepareToPlay (rate, block);
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
 
         for (const auto& s : scenarios[scenario])
         {
@@ -121,7 +129,7 @@ struct ChainPair
 
         // Main input, output and side-chain channels; the side-chain stays silent.
         const int channels = juce::jmax (processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels());
-        buffer.setSize (channels, block);
+        buffer.setSize (channels, blockSize);
         buffer.clear();
     }
 
@@ -129,10 +137,10 @@ struct ChainPair
 
     void processBlock (const float* left, const float* right)
     {
-        std::copy (left, left + block, buffer.getWritePointer (0));
-        std::copy (right, right + block, buffer.getWritePointer (1));
+        std::copy (left, left + blockLength, buffer.getWritePointer (0));
+        std::copy (right, right + blockLength, buffer.getWritePointer (1));
         processor->processBlock (buffer, midi);
-        playHead.advance (block);
+        playHead.advance (blockLength);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
@@ -143,11 +151,12 @@ struct ChainPair
 
     void report (benchmark::State& state) const { timer.report (state, "chain"); }
 
+    int blockLength;
     PlayingHead playHead;
     std::unique_ptr<TarnixAudioProcessor> processor;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
-    ReferencePairTimer timer { rate, block };
+    ReferencePairTimer timer;
 };
 
 void BM_WholeChainVsReference (benchmark::State& state)
@@ -190,9 +199,151 @@ void BM_WholeChainSilentTail (benchmark::State& state)
     ChainPair pair ((int) state.range (0));
     runSilentTail (state, pair, noise(), block, blocksPerIteration);
 }
+// Per-block cost at a small block, where one slow block is a dropout: 64 samples at
+// 192 kHz (0.33 ms of audio), every sound unit on, with every host parameter automated,
+// a transport restart and a preset load's line clear once a second each.
+constexpr double smallBlockRate = 192000.0;
+constexpr int smallBlock = 64;
+
+// Every automatable host parameter in turn, a few a block: a continuous one steps 1 %
+// away from its value and back on its next turn; a discrete one moves one step and
+// comes back on the next block, so the scenario stays what it is.
+class HostAutomation
+{
+public:
+    explicit HostAutomation (juce::AudioProcessor& processor)
+    {
+        for (auto* p : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p); ranged != nullptr && ranged->isAutomatable())
+                params.push_back ({ ranged, ranged->getValue(), false });
+    }
+
+    void beforeBlock()
+    {
+        for (auto* p : toRestore)
+            p->param->setValueNotifyingHost (p->base);
+        toRestore.clear();
+
+        for (int k = 0; k < perBlock && ! params.empty(); ++k)
+        {
+            auto& p = params[next];
+            next = (next + 1) % params.size();
+            const int steps = p.param->getNumSteps();
+            if (p.param->isDiscrete() || steps < 1000)
+            {
+                const float step = 1.0f / (float) juce::jmax (1, steps - 1);
+                p.param->setValueNotifyingHost (p.base < 0.5f ? p.base + step : p.base - step);
+                toRestore.push_back (&p);
+            }
+            else
+            {
+                p.away = ! p.away;
+                p.param->setValueNotifyingHost (p.away ? (p.base < 0.5f ? p.base + 0.01f : p.base - 0.01f) : p.base);
+            }
+        }
+    }
+
+    size_t size() const noexcept { return params.size(); }
+
+private:
+    struct Automated
+    {
+        juce::RangedAudioParameter* param;
+        float base;
+        bool away;
+    };
+    static constexpr int perBlock = 4;
+    std::vector<Automated> params;
+    std::vector<Automated*> toRestore;
+    size_t next = 0;
+};
+
+double percentile (std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0.0;
+    const auto k = (size_t) std::min ((double) v.size() - 1.0, std::floor (q * (double) v.size()));
+    std::nth_element (v.begin(), v.begin() + (std::ptrdiff_t) k, v.end());
+    return v[k];
+}
+
+void BM_WholeChainBlockTimes (benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    ChainPair pair (1, smallBlockRate, smallBlock);
+    HostAutomation automation (*pair.processor);
+    static const BenchNoise input ((int) smallBlockRate);
+    const int blocksPerSecond = (int) input.left.size() / smallBlock;
+
+    PlainReferenceDelay reference;
+    reference.prepare (smallBlockRate, smallBlock);
+    reference.setParams (0.375f, 0.7f, 8000.0f, 0.5f);
+    std::vector<float> refL ((size_t) smallBlock), refR ((size_t) smallBlock);
+
+    const auto at = [&] (int b) { return (size_t) ((b % blocksPerSecond) * smallBlock); };
+
+    // One second first: lines filled, ramps settled.
+    for (int b = 0; b < blocksPerSecond; ++b)
+        pair.processBlock (input.left.data() + at (b), input.right.data() + at (b));
+
+    const int seconds = 20;
+    std::vector<double> chainNs, eventNs, referenceNs;
+    for (auto _ : state)
+    {
+        chainNs.clear();
+        eventNs.clear();
+        referenceNs.clear();
+        for (int b = 0; b < seconds * blocksPerSecond; b += blocksPerIteration)
+        {
+            // The processor and the reference alternate in stretches, each block timed alone.
+            for (int k = b; k < b + blocksPerIteration; ++k)
+            {
+                const int inSecond = k % blocksPerSecond;
+                pair.playHead.playing = inSecond != 0; // one stopped block: the next one restarts
+                const bool event = inSecond == 1 || inSecond == blocksPerSecond / 2;
+                if (inSecond == blocksPerSecond / 2)
+                    pair.processor->timerCallback (TarnixAudioProcessor::jobFadeInAfterLoad);
+
+                // A VST3 host hands the block's automation to the processor on the audio
+                // thread, just before the block: its cost counts as the block's.
+                const auto t0 = Clock::now();
+                automation.beforeBlock();
+                pair.processBlock (input.left.data() + at (k), input.right.data() + at (k));
+                const double ns = (double) std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - t0).count();
+                chainNs.push_back (ns);
+                if (event)
+                    eventNs.push_back (ns);
+            }
+            for (int k = b; k < b + blocksPerIteration; ++k)
+            {
+                std::copy (input.left.data() + at (k), input.left.data() + at (k) + smallBlock, refL.data());
+                std::copy (input.right.data() + at (k), input.right.data() + at (k) + smallBlock, refR.data());
+                const auto t0 = Clock::now();
+                reference.process (refL.data(), refR.data(), smallBlock);
+                benchmark::DoNotOptimize (refL.data());
+                referenceNs.push_back ((double) std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - t0).count());
+            }
+        }
+    }
+
+    const double median = percentile (chainNs, 0.5);
+    const double maximum = *std::max_element (chainNs.begin(), chainNs.end());
+    state.counters["automated_params"] = (double) automation.size();
+    state.counters["block_median_ns"] = median;
+    state.counters["block_p999_ns"] = percentile (chainNs, 0.999);
+    state.counters["block_max_ns"] = maximum;
+    state.counters["max_over_median"] = maximum / median;
+    state.counters["restart_clear_max_ns"] = *std::max_element (eventNs.begin(), eventNs.end());
+    state.counters["reference_median_ns"] = percentile (referenceNs, 0.5);
+    state.counters["reference_max_ns"] = *std::max_element (referenceNs.begin(), referenceNs.end());
+    state.counters["median_ratio"] = median / percentile (referenceNs, 0.5);
+    state.SetItemsProcessed ((int64_t) chainNs.size() * smallBlock);
+}
 } // namespace
 
 BENCHMARK (BM_WholeChain)->DenseRange (0, 5);
 BENCHMARK (BM_WholeChainVsReference)->Arg (0)->Arg (1)->MinTime (1.0);
 // 40 s of the tail after the 100 s pre-roll.
 BENCHMARK (BM_WholeChainSilentTail)->Arg (0)->Arg (1)->Iterations (40 * 187 / blocksPerIteration);
+// 20 s of audio at 192 kHz per repetition.
+BENCHMARK (BM_WholeChainBlockTimes)->Iterations (1)->Unit (benchmark::kMillisecond);

@@ -4,6 +4,28 @@
 #include <cstdlib>
 #include <string>
 
+#include <dlfcn.h>
+
+namespace
+{
+// Xlib's default error handler exits the process on the first protocol error. A bare Xvfb has no
+// window manager, and JUCE (which installs handlers only in a standalone app) then gets a BadAtom
+// back from the first window's _NET_WM_* properties. Errors are ignored instead, as JUCE's own
+// handler does. JUCE loads libX11 at run time, so the handler is installed the same way, before
+// anything opens the display; without libX11 there is no display and nothing to do.
+int ignoreXError (void*, void*) { return 0; }
+
+void installNonFatalXErrorHandler()
+{
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    if (void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
+        if (auto* setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+            setHandler (ignoreXError);
+}
+} // namespace
+
 // Every test run gets its own HOME and XDG data folder: the processor reads and
 // writes a per-user settings file and a preset root there.
 int main (int argc, char** argv)
@@ -18,6 +40,7 @@ int main (int argc, char** argv)
     setenv ("XDG_DATA_HOME", (homeDir + "/.local/share").c_str(), 1);
     setenv ("XDG_CONFIG_HOME", (homeDir + "/.config").c_str(), 1);
 
+    installNonFatalXErrorHandler();
     ::testing::InitGoogleTest (&argc, argv);
     int result = 0;
     {

@@ -103,6 +103,7 @@ TarnixAudioProcessor::TarnixAudioProcessor()
     mainEngine = std::make_unique<Tarnix_MainEngine> (delayData, wsData, four (lfoData), four (envData),
                                                       four (stepLfoData), four (mpeData), four (sahData),
                                                       macroData, procOrderData, modSigState);
+    buildParamRoutes();
 
     paramStateReady = false;
     makeMyParamState();
@@ -121,57 +122,73 @@ TarnixAudioProcessor::~TarnixAudioProcessor()
 }
 
 //==============================================================================
-bool TarnixAudioProcessor::routeToProcessorRecords (const juce::String& key, float value)
+void TarnixAudioProcessor::buildParamRoutes()
 {
-    if (delayData.paramKeys.contains (key))
-    {
-        delayData.setParamVal (key, value);
-        return true;
-    }
-    auto anyTakes = [&] (auto& records) {
-        for (auto& r : records)
-            if (r.isContain (key, value))
-                return true;
-        return false;
+    paramRoutes.clear();
+    using Record = ParamRoute::Record;
+    auto addKeys = [this] (const juce::StringArray& keys, Record record, int unit) {
+        for (int i = 0; i < keys.size(); ++i)
+            paramRoutes.emplace (keys[i], ParamRoute { record, (juce::uint8) unit, (juce::int16) i });
     };
-    if (anyTakes (lfoData) || anyTakes (envData) || anyTakes (stepLfoData))
-        return true;
-    for (auto& r : mpeData)
-    {
-        const int index = r.paramKeys.indexOf (key);
-        if (index >= 0)
-        {
-            r.storeValue (index, value);
-            return true;
-        }
-    }
-    if (anyTakes (sahData))
-        return true;
 
-    const int macroIndex = macroData.macroKeys.indexOf (key);
-    if (macroIndex >= 0)
-    {
-        macroData.storeValue (macroIndex, value);
-        return true;
-    }
-    if (key == "master_byp")
-    {
-        masterBypass.store (value > 0.0f);
-        return true;
-    }
-    return false;
+    addKeys (delayData.paramKeys, Record::delay, 0);
+    for (int unit = 0; unit < 4; ++unit)
+        addKeys (lfoData[(size_t) unit].paramKeys, Record::lfo, unit);
+    for (int unit = 0; unit < 4; ++unit)
+        addKeys (envData[(size_t) unit].paramKeys, Record::env, unit);
+    for (int unit = 0; unit < 4; ++unit)
+        addKeys (stepLfoData[(size_t) unit].paramKeys, Record::stepLfo, unit);
+    for (int unit = 0; unit < 4; ++unit)
+        addKeys (mpeData[(size_t) unit].paramKeys, Record::mpe, unit);
+    for (int unit = 0; unit < 4; ++unit)
+        addKeys (sahData[(size_t) unit].paramKeys, Record::sah, unit);
+    addKeys (macroData.macroKeys, Record::macro, 0);
+    paramRoutes.emplace ("master_byp", ParamRoute { Record::masterBypass, 0, 0 });
+
+    // The engine's records, in the engine's own order.
+    auto& engine = *mainEngine;
+    addKeys (engine.eqData.paramKeys, Record::eq, 0);
+    addKeys (engine.ampData.paramKeys, Record::amp, 0);
+    addKeys (engine.masterOutData.paramKeys, Record::masterOut, 0);
+    paramRoutes.emplace ("master_lim", ParamRoute { Record::limiterSwitch, 0, 0 });
+    addKeys (engine.duckData.paramKeys, Record::duck, 0);
 }
 
 void TarnixAudioProcessor::parameterChanged (const juce::String& key, float value)
 {
     // Host automation can hand NaN or infinity through; no record ever sees it.
-    if (std::isfinite (value) && ! routeToProcessorRecords (key, value))
-        mainEngine->parameterChanged (key, value);
+    if (std::isfinite (value))
+    {
+        const auto found = paramRoutes.find (key);
+        if (found != paramRoutes.end())
+        {
+            const auto route = found->second;
+            const auto unit = (size_t) route.unit;
+            auto& engine = *mainEngine;
+            using Record = ParamRoute::Record;
+            switch (route.record)
+            {
+                case Record::delay: delayData.setValueAt (route.index, value); break;
+                case Record::lfo: lfoData[unit].setValueAt (route.index, value); break;
+                case Record::env: envData[unit].setValueAt (route.index, value); break;
+                case Record::stepLfo: stepLfoData[unit].setValueAt (route.index, value); break;
+                case Record::mpe: mpeData[unit].storeValue (route.index, value); break;
+                case Record::sah: sahData[unit].setValueAt (route.index, value); break;
+                case Record::macro: macroData.storeValue (route.index, value); break;
+                case Record::masterBypass: masterBypass.store (value > 0.0f); break;
+                case Record::eq: engine.eqData.setValueAt (route.index, value); break;
+                case Record::amp: engine.ampData.setValueAt (route.index, value); break;
+                case Record::masterOut: engine.masterOutData.setValueAt (route.index, value); break;
+                case Record::limiterSwitch: engine.setLimiterSwitch (value); break;
+                case Record::duck: engine.duckData.setValueAt (route.index, value); break;
+            }
+        }
+    }
 
     // The modified mark follows 500 ms after the last change. This may run on the
     // audio thread, so only the time is recorded; a message-thread job adds the mark.
     if (! stateLoading.load() && paramStateReady.load())
-        modifiedMarkRequestMs.store (juce::jmax ((juce::uint32) 1, juce::Time::getMillisecondCounter()));
+        modifiedMarkRequestMs.store (juce::jmax ((juce::uint32) 1, millisecondClock()));
 }
 
 void TarnixAudioProcessor::runPresetModifiedMark()
@@ -187,7 +204,7 @@ void TarnixAudioProcessor::runPresetModifiedMark()
 void TarnixAudioProcessor::pollHandOvers()
 {
     const auto requested = modifiedMarkRequestMs.load();
-    if (requested != 0 && juce::Time::getMillisecondCounter() - requested >= (juce::uint32) presetModifiedDelayMs)
+    if (requested != 0 && millisecondClock() - requested >= (juce::uint32) presetModifiedDelayMs)
     {
         // A change that arrived meanwhile keeps its own request.
         auto expected = requested;
@@ -512,7 +529,10 @@ const juce::String TarnixAudioProcessor::getName() const { return "Tarnix_free";
 bool TarnixAudioProcessor::acceptsMidi() const { return false; }
 bool TarnixAudioProcessor::producesMidi() const { return false; }
 bool TarnixAudioProcessor::isMidiEffect() const { return false; }
-double TarnixAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+// A feedback loop whose gain can reach above 1 rings for ever: an infinite tail keeps hosts
+// that suspend plug-ins on silent input (and offline renders) from cutting the echoes off.
+// JUCE's VST3 wrapper passes infinity on as the format's infinite tail.
+double TarnixAudioProcessor::getTailLengthSeconds() const { return std::numeric_limits<double>::infinity(); }
 int TarnixAudioProcessor::getNumPrograms() { return 1; }
 int TarnixAudioProcessor::getCurrentProgram() { return 0; }
 void TarnixAudioProcessor::setCurrentProgram (int) {}

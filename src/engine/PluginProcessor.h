@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <unordered_map>
 
 // The object the host creates for each plug-in instance: parameter model, settings,
 // records, meters and the main engine, and the per-block audio path.
@@ -142,19 +143,38 @@ public:
     std::atomic<bool> presetLoadBusy { false };
     juce::Value stateLoadingValue;
     juce::Value guiRefreshToggle;
+    // The clock the modified mark's delay is measured on: JUCE's millisecond counter, which
+    // any thread may read without locking. Tests put a clock of their own in before use.
+    juce::uint32 (*millisecondClock)() noexcept = &juce::Time::getMillisecondCounter;
 
 private:
+    // Where a key's value goes: the record that owns it, the record's unit, and the key's
+    // index in that record's key list.
+    struct ParamRoute
+    {
+        enum class Record : juce::uint8
+        {
+            delay, lfo, env, stepLfo, mpe, sah, macro, masterBypass, eq, amp, masterOut, limiterSwitch, duck
+        };
+        Record record;
+        juce::uint8 unit;
+        juce::int16 index;
+    };
+
+    // Resolves every key of every record once, in dispatch order (the first record that
+    // lists a key keeps it), so a change costs one lookup and one indexed store.
+    void buildParamRoutes();
+
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int mainInChannels,
                        int mainOutChannels, int sideChainChannel, bool bypassed, bool playing);
     void readPlayHead (int numSamples, bool& playing);
-    // Offers a key to the records the processor owns; false when none took it.
-    bool routeToProcessorRecords (const juce::String& key, float value);
     void runPresetModifiedMark();
     void pollHandOvers();
 
     // Time of the last parameter change that should mark the preset as modified
     // (0: none pending). Written from any thread, consumed by the poll job.
     std::atomic<juce::uint32> modifiedMarkRequestMs { 0 };
+    std::unordered_map<juce::String, ParamRoute> paramRoutes;
     juce::uint32 lastInputLevelReportSeen = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnixAudioProcessor)

@@ -75,13 +75,13 @@ void Tarnix_MainEngine::parameterChanged (const juce::String& id, float newValue
         return;
     if (id == "master_lim")
     {
-        applyLimiterSwitch (newValue);
+        setLimiterSwitch (newValue);
         return;
     }
     duckData.setParam (id, newValue);
 }
 
-void Tarnix_MainEngine::applyLimiterSwitch (float newValue) noexcept
+void Tarnix_MainEngine::setLimiterSwitch (float newValue) noexcept
 {
     const bool on = newValue > 0.0f;
     limiterOn.store (on, std::memory_order_relaxed);

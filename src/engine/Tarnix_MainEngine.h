@@ -101,8 +101,10 @@ public:
     QoLowShelf<float> lowShelf;
     QoHighShelf<float> highShelf;
 
+    // "master_lim": switches the limiter and asks for the latency report.
+    void setLimiterSwitch (float newValue) noexcept;
+
 private:
-    void applyLimiterSwitch (float newValue) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnix_MainEngine)
 };

@@ -24,9 +24,14 @@ bool LfoData::isContain (const juce::String& key, float value)
     const int index = paramKeys.indexOf (key);
     if (index < 0)
         return false;
+    setValueAt (index, value);
+    return true;
+}
 
-    if (! qo::record::isUsable (value))
-        return true;
+void LfoData::setValueAt (int index, float value) noexcept
+{
+    if (index < 0 || index >= paramKeys.size() || ! qo::record::isUsable (value))
+        return;
 
     switch (index)
     {
@@ -43,5 +48,4 @@ bool LfoData::isContain (const juce::String& key, float value)
         case smoothIndex:   smooth = value; break;
         default: break;
     }
-    return true;
 }

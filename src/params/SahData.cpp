@@ -22,9 +22,14 @@ bool SahData::isContain (const juce::String& key, float value)
     const int index = paramKeys.indexOf (key);
     if (index < 0)
         return false;
+    setValueAt (index, value);
+    return true;
+}
 
-    if (! qo::record::isUsable (value))
-        return true;
+void SahData::setValueAt (int index, float value) noexcept
+{
+    if (index < 0 || index >= paramKeys.size() || ! qo::record::isUsable (value))
+        return;
 
     switch (index)
     {
@@ -37,5 +42,4 @@ bool SahData::isContain (const juce::String& key, float value)
         case smoothIndex:   smooth = value; break;
         default: break;
     }
-    return true;
 }

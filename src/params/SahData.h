@@ -22,6 +22,8 @@ public:
     // Stores the value when the key is one of ours and says whether it was.
     // A non-finite value is claimed but not stored.
     bool isContain (const juce::String& key, float value);
+    // Stores into the field of key index `index`; unknown indices and non-finite values change nothing.
+    void setValueAt (int index, float value) noexcept;
 
     std::atomic<int> srcWave { 0 };
     std::atomic<float> srcRate { 0.5f };

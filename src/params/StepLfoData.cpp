@@ -52,9 +52,14 @@ bool StepLfoData::isContain (const juce::String& key, float value)
     const int index = paramKeys.indexOf (key);
     if (index < 0)
         return false;
+    setValueAt (index, value);
+    return true;
+}
 
-    if (! qo::record::isUsable (value))
-        return true;
+void StepLfoData::setValueAt (int index, float value) noexcept
+{
+    if (index < 0 || index >= paramKeys.size() || ! qo::record::isUsable (value))
+        return;
 
     if (index < numSingleKeys)
     {
@@ -67,7 +72,7 @@ bool StepLfoData::isContain (const juce::String& key, float value)
             case swingIndex:        swing = value; break;
             default: break;
         }
-        return true;
+        return;
     }
 
     const int group = (index - numSingleKeys) / numSteps;
@@ -82,5 +87,4 @@ bool StepLfoData::isContain (const juce::String& key, float value)
         case onGroup:    stepOn[step] = value; break;
         default: break;
     }
-    return true;
 }

@@ -25,6 +25,8 @@ public:
     // Stores the value when the key is one of ours and says whether it was.
     // A non-finite value is claimed but not stored.
     bool isContain (const juce::String& key, float value);
+    // Stores into the field of key index `index`; unknown indices and non-finite values change nothing.
+    void setValueAt (int index, float value) noexcept;
 
     // 0.1 + 1.8v below 0.5, exactly 1 at 0.5, 1 + 19(2v - 1) above: 0.1 .. 20.
     static float secondRateFromValue (float value) noexcept;

@@ -137,11 +137,12 @@ void Tarnix_DelayData::setParamVal (const juce::String& key, float value)
 {
     // Host automation can pass NaN or infinity through; a time or an index made from it
     // would be undefined, so the field keeps its value.
-    if (! std::isfinite (value))
-        return;
+    setValueAt (paramKeys.indexOf (key), value);
+}
 
-    const int index = paramKeys.indexOf (key);
-    if (index < 0 || index >= (int) keyRules.size())
+void Tarnix_DelayData::setValueAt (int index, float value) noexcept
+{
+    if (! std::isfinite (value) || index < 0 || index >= (int) keyRules.size())
         return;
 
     const auto& k = keyRules[(size_t) index];

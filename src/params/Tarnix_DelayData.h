@@ -29,6 +29,9 @@ public:
     // A non-finite value is dropped: the field keeps what it holds.
     void setParamVal (const juce::String& key, float value);
 
+    // The same store by the key's index in paramKeys; unknown indices change nothing.
+    void setValueAt (int index, float value) noexcept;
+
     // Recomputes modActive[target] from its two slots; ignores targets outside 0..23.
     void updateModActiveStates (int target);
 

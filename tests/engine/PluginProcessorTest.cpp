@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <thread>
 
 using tarnix::test::HostedProcessor;
 
@@ -60,7 +60,8 @@ TEST (TarnixProcessor, FixedAnswersToTheHost)
 {
     TarnixAudioProcessor p;
     EXPECT_EQ (p.getName(), "Tarnix_free");
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    // Feedback can ring for ever: hosts must not cut the echoes when the input goes silent.
+    EXPECT_EQ (p.getTailLengthSeconds(), std::numeric_limits<double>::infinity());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "");
@@ -250,26 +251,54 @@ TEST (TarnixProcessor, PresetModifiedMarkJob)
     }
 }
 
+namespace
+{
+// A clock the test moves by hand. Starts near the counter's wrap, which the delay must survive.
+std::atomic<juce::uint32> testClockMs { 0 };
+juce::uint32 readTestClock() noexcept { return testClockMs.load(); }
+} // namespace
+
 TEST (TarnixProcessor, ParameterChangeMarksThePresetHalfASecondLater)
 {
     TarnixAudioProcessor p;
+    p.millisecondClock = &readTestClock;
+    testClockMs = 0xffffffffu - 200;
     p.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
     EXPECT_EQ (p.presetNameValue.toString(), "Preset"); // construction scheduled nothing
 
     p.parameterChanged ("amp_vol", 0.3f);
-    p.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
-    EXPECT_EQ (p.presetNameValue.toString(), "Preset");
+    const auto changedAt = testClockMs.load();
+    struct Step { juce::uint32 after; const char* expected; };
+    const Step steps[] = {
+        { 0, "Preset" },
+        { TarnixAudioProcessor::presetModifiedDelayMs - 1, "Preset" },
+        { TarnixAudioProcessor::presetModifiedDelayMs, "Preset*" }, // past the counter's wrap
+    };
+    for (const auto& step : steps)
+    {
+        testClockMs = changedAt + step.after;
+        p.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
+        EXPECT_EQ (p.presetNameValue.toString(), step.expected) << step.after << " ms after the change";
+    }
 
-    std::this_thread::sleep_for (std::chrono::milliseconds (TarnixAudioProcessor::presetModifiedDelayMs + 20));
+    // A later change restarts the wait from its own time.
+    p.presetNameValue = juce::String ("Again");
+    p.parameterChanged ("amp_vol", 0.1f);
+    testClockMs = testClockMs + 300;
+    p.parameterChanged ("amp_vol", 0.2f);
+    testClockMs = testClockMs + TarnixAudioProcessor::presetModifiedDelayMs - 1;
     p.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
-    EXPECT_EQ (p.presetNameValue.toString(), "Preset*");
+    EXPECT_EQ (p.presetNameValue.toString(), "Again");
+    testClockMs = testClockMs + 1;
+    p.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
+    EXPECT_EQ (p.presetNameValue.toString(), "Again*");
 
     // While a state loads, changes do not mark.
     p.presetNameValue = juce::String ("Loaded");
     p.stateLoading = true;
     p.parameterChanged ("amp_vol", 0.4f);
     p.stateLoading = false;
-    std::this_thread::sleep_for (std::chrono::milliseconds (TarnixAudioProcessor::presetModifiedDelayMs + 20));
+    testClockMs = testClockMs + 10 * TarnixAudioProcessor::presetModifiedDelayMs;
     p.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
     EXPECT_EQ (p.presetNameValue.toString(), "Loaded");
 }

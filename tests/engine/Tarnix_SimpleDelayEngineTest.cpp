@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -366,6 +367,12 @@ Settings with (Settings s, void (*edit) (Settings&))
 {
     edit (s);
     return s;
+}
+
+// Printed by name: the raw bytes gtest would show differ between builds.
+void PrintTo (const ModelCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class MatchesModel : public ::testing::TestWithParam<ModelCase>

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "gui/controls/QoCLAF_Base.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <functional>
 #include <optional>
@@ -11,6 +15,41 @@
 // components paint into images through createComponentSnapshot.
 namespace guitest
 {
+// For tests that open native windows or use the clipboard: ASSERT_TRUE (guitest::requireDisplay());
+// fails with a plain reason when the run has no X display (run them under xvfb-run -a).
+inline ::testing::AssertionResult requireDisplay()
+{
+    const char* name = std::getenv ("DISPLAY");
+    if (name == nullptr || *name == 0)
+        return ::testing::AssertionFailure() << "this test opens native windows and needs an X display; "
+                                                "DISPLAY is unset (run it under xvfb-run -a)";
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return ::testing::AssertionFailure() << "this test needs an X display, but DISPLAY=" << name
+                                             << " could not be opened";
+    return ::testing::AssertionSuccess();
+}
+
+// Makes the shared QoCLAF_Base the default look-and-feel for one test, as an open editor does.
+// The framework's typeface cache outlives any default look-and-feel, so it is emptied on entry
+// (faces from an earlier default would answer) and on exit (ours must not leak into later tests).
+class BaseLookAndFeelTest : public ::testing::Test
+{
+protected:
+    BaseLookAndFeelTest()
+    {
+        juce::Typeface::clearTypefaceCache();
+        juce::LookAndFeel::setDefaultLookAndFeel (&base.getObject());
+    }
+
+    ~BaseLookAndFeelTest() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+
+    juce::SharedResourcePointer<QoCLAF_Base> base;
+};
+
 // The component's own paint (and its children's) into an ARGB image at the given scale.
 inline juce::Image render (juce::Component& c, float scale = 1.0f)
 {

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -168,17 +166,20 @@ TEST_F (PluginSettingStateTest, SettingsPathThatIsAFolderGivesDefaults)
     EXPECT_TRUE (settingsFile().isDirectory());
 }
 
+// A folder in the file's place cannot be read by anyone, root included (file permissions would
+// not bind root, which CI runs as). Saving over it fails quietly and leaves it alone.
 TEST_F (PluginSettingStateTest, UnreadableFileGivesDefaults)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind root";
-
-    writeSettings (props ({ { "window_scalefactor", "3" } }));
-    ASSERT_EQ (chmod (settingsFile().getFullPathName().toRawUTF8(), 0), 0);
-    PluginSettingState settings;
-    settings.readSettingFile();
-    EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
-    chmod (settingsFile().getFullPathName().toRawUTF8(), 0600);
+    ASSERT_TRUE (settingsFile().createDirectory());
+    ASSERT_TRUE (settingsFile().getChildFile ("window_scalefactor").replaceWithText ("3"));
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
+        settings.updateAndSaveSettingFile();
+    }
+    EXPECT_TRUE (settingsFile().isDirectory());
+    settingsFile().deleteRecursively();
 }
 
 TEST_F (PluginSettingStateTest, NothingIsWrittenBeforeTheFirstSave)

@@ -66,7 +66,7 @@ TEST_F (HostRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
         ASSERT_EQ (outRate, 48000.0);
         ASSERT_EQ (output.getNumSamples(), input.getNumSamples() + 24000); // the input's length plus the tail
 
-        // A plug-in that hands the input back unchanged has no audio path yet: nothing to find.
+        // A plug-in that hands the input back unchanged has lost its delay path.
         float largestChange = 0.0f;
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < output.getNumSamples(); ++i)
@@ -74,8 +74,7 @@ TEST_F (HostRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
                 const float dry = i < input.getNumSamples() ? input.getSample (ch, i) : 0.0f;
                 largestChange = juce::jmax (largestChange, std::abs (output.getSample (ch, i) - dry));
             }
-        if (largestChange < 1.0e-6f)
-            GTEST_SKIP() << "the plug-in passes audio through unchanged: no delay path to measure yet";
+        ASSERT_GE (largestChange, 1.0e-6f) << "the plug-in passes the audio through unchanged";
 
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -97,6 +96,35 @@ TEST_F (HostRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
             EXPECT_LT (between, 0.1f * std::abs (y[echo]));
         }
     }
+}
+
+// The plug-in's tail as each format hands it to a host: infinite for VST3 (its kInfiniteTail),
+// none at all for LV2, which has no such field.
+TEST_F (HostRender, ValidateReportsTheFormatsInfiniteTail)
+{
+    const auto vst3 = host ({ "validate", TARNIX_TEST_VST3 });
+    EXPECT_TRUE (vst3.contains ("PASS tail: infinite\n")) << vst3;
+    const auto lv2 = host ({ "validate", TARNIX_TEST_LV2 });
+    EXPECT_TRUE (lv2.contains ("PASS tail: LV2 carries no tail length")) << lv2;
+}
+
+// Renders past 5 s show progress. Into a log (not a terminal) each update is a line of its own
+// and the count ends at 100 %; no carriage return runs them together.
+TEST_F (HostRender, ProgressInALogIsOneLinePerUpdate)
+{
+    const auto in = folder.getChildFile ("in.wav"), out = folder.getChildFile ("out.wav");
+    host ({ "generate", "--out", in.getFullPathName(), "--seconds", "6", "--rate", "48000" });
+    const auto output = host ({ "render", "--in", in.getFullPathName(), "--out", out.getFullPathName(),
+                                "--plugin", TARNIX_TEST_VST3, "--tail", "1" });
+    EXPECT_FALSE (output.containsChar ('\r')) << output;
+    juce::StringArray progress;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.contains ("rendering"))
+            progress.add (line);
+    ASSERT_GE (progress.size(), 2) << output;
+    for (const auto& line : progress)
+        EXPECT_TRUE (line.matchesWildcard ("rendering * %", false) && line.indexOf ("rendering") == 0) << line;
+    EXPECT_EQ (progress[progress.size() - 1], "rendering 100 %");
 }
 
 // Each bad input stops the render with its own message and writes no output file.

@@ -9,6 +9,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 namespace
 {
 int fail (const juce::String& message)
@@ -107,6 +109,8 @@ int runRender (const juce::StringArray& args)
 
     Renderer renderer (*plugin, rate, (int) block, bpm);
     const bool showProgress = totalFrames > progressAfterSeconds * rate;
+    // A terminal redraws one line in place; a log gets a line per update.
+    const bool redrawInPlace = isatty (STDERR_FILENO) != 0;
     const int step = (int) block * juce::jmax (1, (int) (rate / block)); // about a second of audio
     int lastPercent = -1;
     for (int start = 0; start < totalFrames; start += step)
@@ -116,11 +120,14 @@ int runRender (const juce::StringArray& args)
         const int percent = (int) (100.0 * (start + n) / totalFrames);
         if (showProgress && percent != lastPercent)
         {
-            std::cerr << "\rrendering " << percent << " %" << std::flush;
+            if (redrawInPlace)
+                std::cerr << "\rrendering " << percent << " %" << std::flush;
+            else
+                std::cerr << "rendering " << percent << " %\n" << std::flush;
             lastPercent = percent;
         }
     }
-    if (showProgress)
+    if (showProgress && redrawInPlace)
         std::cerr << "\n";
 
     // Read back after rendering: an LV2 plug-in reports its values to the host while it runs.

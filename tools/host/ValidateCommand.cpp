@@ -58,6 +58,7 @@ public:
     {
         if (! checkLoads())
             return finish();
+        checkTail();
         checkParameters();
         checkStateRestore();
         for (double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
@@ -177,6 +178,25 @@ private:
                                  + juce::String (instance->getTotalNumInputChannels()) + " in / "
                                  + juce::String (instance->getTotalNumOutputChannels()) + " out");
         return true;
+    }
+
+    // Feedback can ring for ever, so the plug-in reports an infinite tail: a host that suspends
+    // plug-ins on silent input then keeps its echoes. VST3 passes it as kInfiniteTail, which JUCE's
+    // host reads back as infinity. LV2 has no tail field: its hosts run a plug-in until told otherwise.
+    void checkTail()
+    {
+        const auto check = juce::String ("tail");
+        auto instance = fresh (defaultRate, 512, check);
+        if (instance == nullptr)
+            return;
+        const double tail = instance->getTailLengthSeconds();
+        if (loader.getDescription().pluginFormatName == "LV2")
+        {
+            report (tail == 0.0, check, "LV2 carries no tail length; the host keeps running the plug-in");
+            return;
+        }
+        const bool infinite = std::isinf (tail) && tail > 0.0;
+        report (infinite, check, infinite ? juce::String ("infinite") : juce::String (tail, 3) + " s instead of infinite");
     }
 
     void checkParameters()

@@ -1,5 +1,42 @@
 #include "gui/controls/QoCLAF_Base.h"
 
+#include <BinaryData.h>
+
+namespace
+{
+struct EmbeddedFace
+{
+    const char* data;
+    int size;
+};
+
+// Names are compared exactly; anything unlisted (the framework's default-font placeholders
+// included) gets Asap Regular. No weight is synthesised: "Light" and "Thin" are plain Regular.
+EmbeddedFace embeddedFaceFor (const juce::String& name)
+{
+    static const struct
+    {
+        const char* name;
+        EmbeddedFace face;
+    } table[] = {
+        { "Thin", { BinaryData::Asap_400Regular_ttf, BinaryData::Asap_400Regular_ttfSize } },
+        { "Light", { BinaryData::Asap_400Regular_ttf, BinaryData::Asap_400Regular_ttfSize } },
+        { "Regular", { BinaryData::Asap_400Regular_ttf, BinaryData::Asap_400Regular_ttfSize } },
+        { "Medium", { BinaryData::Asap_500Medium_ttf, BinaryData::Asap_500Medium_ttfSize } },
+        { "SemiBold", { BinaryData::Asap_600SemiBold_ttf, BinaryData::Asap_600SemiBold_ttfSize } },
+        { "Bold", { BinaryData::Asap_700Bold_ttf, BinaryData::Asap_700Bold_ttfSize } },
+        { "Black", { BinaryData::Asap_700Bold_ttf, BinaryData::Asap_700Bold_ttfSize } },
+        { "Logo", { BinaryData::Mogra_400Regular_ttf, BinaryData::Mogra_400Regular_ttfSize } },
+        { "Numb", { BinaryData::ChelseaMarket_400Regular_ttf, BinaryData::ChelseaMarket_400Regular_ttfSize } },
+    };
+
+    for (const auto& row : table)
+        if (name == row.name)
+            return row.face;
+    return { BinaryData::Asap_400Regular_ttf, BinaryData::Asap_400Regular_ttfSize };
+}
+} // namespace
+
 // Placeholder bodies: each falls back to the framework's fourth look-and-feel until the
 // family's own drawing lands.
 QoCLAF_Base::QoCLAF_Base() = default;
@@ -7,7 +44,9 @@ QoCLAF_Base::~QoCLAF_Base() = default;
 
 juce::Typeface::Ptr QoCLAF_Base::getTypefaceForFont (const juce::Font& font)
 {
-    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+    // A new typeface per call: the framework's typeface cache decides how often we are asked.
+    const auto face = embeddedFaceFor (font.getTypefaceName());
+    return juce::Typeface::createSystemTypefaceFor (face.data, static_cast<size_t> (face.size));
 }
 
 juce::AlertWindow* QoCLAF_Base::createAlertWindow (const juce::String& title, const juce::String& message,

@@ -17,6 +17,9 @@ public:
     void resized() override;
     void updateCompColor() override;
 
+    // The thread that analyses the meters while the unit exists (for tests to inspect).
+    const juce::TimeSliceThread& getMeterThread() const noexcept { return *meterThread; }
+
 private:
     juce::Rectangle<int> leftMeterArea, rightMeterArea;
     QoMeter& leftMeter;
