@@ -1,6 +1,7 @@
 #include "engine/PluginProcessor.h"
 
 #include "engine/Tarnix_DelayModeEngineMain.h"
+#include "gui/editor/PluginEditor.h"
 #include "params/QoSafeXml.h"
 #include "params/QoTextInt.h"
 
@@ -518,10 +519,9 @@ void TarnixAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int s
 //==============================================================================
 juce::AudioProcessorEditor* TarnixAudioProcessor::createEditor()
 {
-    // A plain editor of the base size until the real one is built.
-    auto* editor = new juce::GenericAudioProcessorEditor (*this);
-    editor->setSize (950, 390);
-    return editor;
+    return new TarnixAudioProcessorEditor (*this, wsData, meterLeft, meterRight, inputLevel, lfoData, envData,
+                                           stepLfoData, mpeData, sahData, procOrderData, modSigState,
+                                           stateLoadingValue, guiRefreshToggle);
 }
 
 bool TarnixAudioProcessor::hasEditor() const { return true; }
