@@ -256,7 +256,7 @@ TEST_F (LabelLookAndFeels, TooltipPointHeightIsRoundedFourFifthsOfTheLabel)
 
 // Each text label against the same line set by hand in its typeface, height, area,
 // justification and minimum scale.
-TEST_F (LabelLookAndFeels, TextLabelsDrawTheirLineAsSpecified)
+TEST_F (LabelLookAndFeels, TextLabelsDrawTheirLineInFaceSizeAreaAndJustification)
 {
     QoCLAF_SecLabel2 sec;
     QoCLAF_PanelLabel panel;
