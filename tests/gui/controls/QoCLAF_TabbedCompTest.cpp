@@ -425,3 +425,21 @@ TEST_F (QoCLAF_TabbedCompText, SheetOfBarsInEveryState)
         sheet.write ("tab-bar-" + guitest::scaleCaption (scale).dropLastCharacters (1));
     }
 }
+
+TEST_F (QoCLAF_TabbedCompText, HostPanelBarOfDepthZeroHasNoSizeAndPaintsNothing)
+{
+    // As the delay-mode host sets it up: tabs at the bottom, one tab "SIMPLE", no outline, depth 0.
+    QoCLAF_TabbedComp laf;
+    juce::TabbedComponent tabs (Bar::TabsAtBottom);
+    tabs.setLookAndFeel (&laf);
+    tabs.setOutline (0);
+    tabs.addTab ("SIMPLE", juce::Colours::transparentBlack, new juce::Component(), true);
+    tabs.setTabBarDepth (0);
+    tabs.setBounds (0, 0, 300, 200);
+
+    auto& bar = tabs.getTabbedButtonBar();
+    EXPECT_EQ (laf.getTabButtonBestWidth (*bar.getTabButton (0), 0), 0);
+    EXPECT_EQ (bar.getHeight(), 0);
+    EXPECT_TRUE (guitest::inkBounds (guitest::render (tabs)).isEmpty());
+    tabs.setLookAndFeel (nullptr);
+}
