@@ -27,27 +27,27 @@ TEST_F (BaseLook, AlertFontsAreMediumBoldSizedFromTheButtonHeight)
     struct Row
     {
         const char* which;
-        juce::Font (QoCLAF_Base::*get)();
-        float share;   // of the button height, in points
+        juce::Font (*get) (QoCLAF_Base&);
+        float share;      // of the button height, in points
+        float points28;   // share × 28
     };
     const Row rows[] = {
-        { "title", &QoCLAF_Base::getAlertWindowTitleFont, 0.58f },     // 0.58 × 28 = 16.24 pt
-        { "message", &QoCLAF_Base::getAlertWindowMessageFont, 0.57f }, // 0.57 × 28 = 15.96 pt
-        { "window", &QoCLAF_Base::getAlertWindowFont, 0.4f },          // 0.4 × 28 = 11.2 pt
+        { "title", [] (QoCLAF_Base& l) { return l.getAlertWindowTitleFont(); }, 0.58f, 16.24f },
+        { "message", [] (QoCLAF_Base& l) { return l.getAlertWindowMessageFont(); }, 0.57f, 15.96f },
+        { "window", [] (QoCLAF_Base& l) { return l.getAlertWindowFont(); }, 0.4f, 11.2f },
     };
-    const float expected28[] = { 16.24f, 15.96f, 11.2f };
 
     TallerButtons taller;
-    for (size_t i = 0; i < std::size (rows); ++i)
+    for (const auto& r : rows)
     {
-        SCOPED_TRACE (rows[i].which);
-        const auto font = (base.getObject().*rows[i].get)();
+        SCOPED_TRACE (r.which);
+        const auto font = r.get (base.getObject());
         EXPECT_EQ (font.getTypefaceName(), "Medium");
         EXPECT_TRUE (font.isBold());
-        EXPECT_NEAR (font.getHeightInPoints(), expected28[i], 1.0e-3f);
+        EXPECT_NEAR (font.getHeightInPoints(), r.points28, 1.0e-3f);
 
         // The height comes through the virtual button height, so a member that changed it would follow.
-        EXPECT_NEAR ((taller.*rows[i].get)().getHeightInPoints(), rows[i].share * 40.0f, 1.0e-3f);
+        EXPECT_NEAR (r.get (taller).getHeightInPoints(), r.share * 40.0f, 1.0e-3f);
     }
 }
 
