@@ -60,8 +60,9 @@ void QoModulatableKnob::resize_guiBounds()
     auto addPair = [this] (juce::Rectangle<int> first, juce::Rectangle<int> second) {
         if (first.getWidth() <= 0)
             return;
-        modKnobAreas.add (first);
-        modKnobAreas.add (second);
+        // Kept as two whole squares even where they overlap (a list would merge them).
+        modKnobAreas.addWithoutMerging (first);
+        modKnobAreas.addWithoutMerging (second);
     };
 
     // Products in single precision, truncated toward zero; integer halves truncate.
