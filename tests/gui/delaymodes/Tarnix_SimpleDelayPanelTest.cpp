@@ -191,3 +191,66 @@ TEST (Tarnix_SimpleDelayPanel, ClearWithoutAnEditorChangesNothing)
     page.clearButton.triggerClick();
     drainMessages(); // the click arrives as a message and finds no editor
 }
+
+TEST (Tarnix_SimpleDelayPanel, KnobsTogglesAndLabelsAsBuilt)
+{
+    Tarnix_SimpleDelayPanel page;
+    const struct
+    {
+        QoModulatableKnob& knob;
+        const char* name;
+        juce::uint32 background, slotOutline;
+        const char* tooltip;
+    } knobs[] = {
+        { page.timeLKnob, "TimeL", 0xffcbcbbf, 0xff999990,
+          "Delay Time Left: Controls the delay time. By unlinking the left/right time, you can set them independently" },
+        { page.offsetKnob, "Offset", 0xffcbcbbf, 0xff999990,
+          "Offset: Sets the delay time offset between left and right.Left/right unlinked is not available" },
+        { page.fbKnob, "FB", 0xffb9b9ae, 0xff86867e, "Feedback: Sets the feedback level" },
+        { page.xfbKnob, "XFB", 0xffb9b9ae, 0xff86867e, "Cross Feedback: Sets the cross feedback level" },
+        { page.hpKnob, "HP", 0xffb9b9ae, 0xff86867e, "HP: Sets the cutoff freq of highpass filter" },
+        { page.lpKnob, "LP", 0xffb9b9ae, 0xff86867e, "LP: Sets the cutoff freq of lowpass filter" },
+        { page.timeRKnob, "TimeR", 0xffcbcbbf, 0xff86867e,
+          "Delay Time Right: Controls the right delay time. Unlinking the left/right time, this becomes available." },
+    };
+    for (const auto& k : knobs)
+    {
+        EXPECT_EQ (k.knob.knob.getName(), k.name);
+        EXPECT_EQ (k.knob.knob.getTooltip(), k.tooltip) << k.name;
+        EXPECT_EQ (k.knob.layoutType, 0) << k.name;
+        EXPECT_EQ (k.knob.knob.findColour (juce::Slider::backgroundColourId).getARGB(), k.background) << k.name;
+        EXPECT_EQ (k.knob.knob.findColour (juce::Slider::rotarySliderOutlineColourId).getARGB(), 0xff898981u) << k.name;
+        for (auto* slot : { &k.knob.modKnob1, &k.knob.modKnob2 })
+        {
+            EXPECT_EQ (slot->depthKnob.findColour (juce::Slider::backgroundColourId).getARGB(), k.background) << k.name;
+            EXPECT_EQ (slot->depthKnob.findColour (juce::Slider::rotarySliderOutlineColourId).getARGB(), k.slotOutline)
+                << k.name;
+        }
+    }
+
+    const struct
+    {
+        juce::TextButton& toggle;
+        const char* text;
+        const char* tooltip;
+    } toggles[] = {
+        { page.syncLToggle, "Sync", "Bpm Sync Left: Delay time will be synced to the host bpm speed" },
+        { page.pingPongToggle, "PingPong", "PingPong: Delay is set to pingpong mode" },
+        { page.syncRToggle, "Sync", "Bpm Sync Right: Delay time will be synced to the host bpm speed" },
+        { page.unlinkToggle, "Unlink", "Left/Right Unilink: Unlinks left/right delay time" },
+        { page.invToggle, "Inv", "FB Pol Invert: Inverts feedback signal polarity" },
+        { page.clearButton, "", "Delay Buffer Clear: Clears delay buffer" },
+    };
+    for (const auto& t : toggles)
+    {
+        EXPECT_EQ (t.toggle.getButtonText(), t.text);
+        EXPECT_EQ (t.toggle.getTooltip(), t.tooltip);
+    }
+    EXPECT_EQ (page.invToggle.findColour (juce::TextButton::buttonColourId).getARGB(), 0xffb9b9aeu);
+    EXPECT_EQ (page.invToggle.findColour (juce::TextButton::textColourOnId).getARGB(), 0xff36a26eu);
+    EXPECT_EQ (page.syncLToggle.findColour (juce::TextButton::textColourOffId).getARGB(), 0xff5c5c56u);
+    EXPECT_EQ (page.delayTimeLabel.getText(), "DELAY TIME");
+    EXPECT_EQ (page.feedbackLabel.getText(), "FEEDBACK");
+    EXPECT_EQ (page.tapeLabel.getText(), "Tape");
+    EXPECT_EQ (page.timeDisp.valueLabels[0].findColour (juce::Label::textColourId).getARGB(), 0xff1f5e40u);
+}
