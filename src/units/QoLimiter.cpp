@@ -27,8 +27,6 @@ void QoLimiter::prepare (const juce::dsp::ProcessSpec& newSpec)
     releaseEnvelope.setSampleRate ((float) spec.sampleRate);
 
     const size_t length = juce::jmax ((size_t) 1024, (size_t) spec.maximumBlockSize);
-    inputCopy = juce::dsp::AudioBlock<float> (inputStorage, 2, length);
-    magnitudes = juce::dsp::AudioBlock<float> (magnitudeStorage, 2, length);
     peakBlock = juce::dsp::AudioBlock<float> (peakStorage, 1, length);
     gainBlock = juce::dsp::AudioBlock<float> (gainStorage, 1, length);
     ring = juce::dsp::AudioBlock<float> (ringStorage, spec.numChannels, length);
@@ -54,7 +52,7 @@ void QoLimiter::setThreshold (float db, float linear) noexcept
 
 void QoLimiter::reset()
 {
-    for (auto* b : { &inputCopy, &magnitudes, &peakBlock, &gainBlock, &ring })
+    for (auto* b : { &peakBlock, &gainBlock, &ring })
         b->clear();
     holdCounter = 0;
     heldPeak = thresholdGain;
@@ -82,21 +80,19 @@ void QoLimiter::processChunk (juce::dsp::AudioBlock<float> block, bool bypassed)
     const int n = (int) block.getNumSamples();
     const int k = (int) block.getNumChannels();
 
-    for (int ch = 0; ch < k; ++ch)
-    {
-        qo::vec::copy (inputCopy.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), n);
-        qo::vec::abs (magnitudes.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), n);
-    }
-
+    // The loop reads each input sample before it writes the output sample in its place,
+    // so it works on the block itself.
+    const float* in0 = block.getChannelPointer (0);
+    const float* in1 = k == 2 ? block.getChannelPointer (1) : nullptr;
     float* peak = peakBlock.getChannelPointer (0);
     if (k == 2)
         for (int i = 0; i < n; ++i)
-            peak[i] = juce::jmax (magnitudes.getChannelPointer (0)[i], magnitudes.getChannelPointer (1)[i]);
+            peak[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
     else
-        qo::vec::copy (peak, magnitudes.getChannelPointer (0), n);
+        qo::vec::abs (peak, in0, n);
 
     float* gain = gainBlock.getChannelPointer (0);
-    processLoop (block, inputCopy.getChannelPointer (0), inputCopy.getChannelPointer (1), peak, gain, n, k);
+    processLoop (block, in0, in1, peak, gain, n, k);
 
     if (! bypassed)
         for (int ch = 0; ch < k; ++ch)
