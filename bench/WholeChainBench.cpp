@@ -295,11 +295,13 @@ void BM_WholeChainBlockTimes (benchmark::State& state)
         pair.processBlock (input.left.data() + at (b), input.right.data() + at (b));
 
     const int seconds = 20;
-    std::vector<double> chainNs, chainCpuNs, eventNs, referenceNs;
+    std::vector<double> chainNs, chainCpuNs, eventNs, restartNs, clearNs, referenceNs;
     for (auto _ : state)
     {
         chainNs.clear();
         chainCpuNs.clear();
+        restartNs.clear();
+        clearNs.clear();
         eventNs.clear();
         referenceNs.clear();
         for (int b = 0; b < seconds * blocksPerSecond; b += blocksPerIteration)
@@ -326,6 +328,10 @@ void BM_WholeChainBlockTimes (benchmark::State& state)
                 chainNs.push_back (ns);
                 if (event)
                     eventNs.push_back (ns);
+                if (inSecond == 1)
+                    restartNs.push_back (ns);
+                if (inSecond == blocksPerSecond / 2)
+                    clearNs.push_back (ns);
             }
             for (int k = b; k < b + blocksPerIteration; ++k)
             {
@@ -349,6 +355,10 @@ void BM_WholeChainBlockTimes (benchmark::State& state)
     state.counters["cpu_block_median_ns"] = percentile (chainCpuNs, 0.5);
     state.counters["cpu_block_p999_ns"] = percentile (chainCpuNs, 0.999);
     state.counters["cpu_block_max_ns"] = *std::max_element (chainCpuNs.begin(), chainCpuNs.end());
+    // Twenty of each: their median shows what the event itself costs, apart from the
+    // machine's own interruptions, which set the maximum of any block here.
+    state.counters["restart_median_ns"] = percentile (restartNs, 0.5);
+    state.counters["clear_median_ns"] = percentile (clearNs, 0.5);
     state.counters["restart_clear_max_ns"] = *std::max_element (eventNs.begin(), eventNs.end());
     state.counters["reference_median_ns"] = percentile (referenceNs, 0.5);
     state.counters["reference_max_ns"] = *std::max_element (referenceNs.begin(), referenceNs.end());

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -15,11 +16,11 @@
 // keys, each with its store rule and field, then four modulation companions per modulated
 // value. Written by the parameter dispatch on the thread that changes a parameter, read
 // by the units on the audio thread.
-template <int NumModValues>
+template <std::size_t NumModValues>
 class UnitRecord
 {
 public:
-    static constexpr int numModValues = NumModValues;
+    static constexpr int numModValues = (int) NumModValues;
 
     // Clears and rebuilds the key list (dispatch order) and zeroes the modulation fields.
     void createParamMap()
@@ -40,7 +41,7 @@ public:
     bool setValueAt (int index, float value) noexcept
     {
         const int numValues = (int) valueKeys.size();
-        if (index < 0 || index >= numValues + qo::modslots::companionsPerValue * NumModValues)
+        if (index < 0 || index >= numValues + qo::modslots::companionsPerValue * numModValues)
             return false;
         if (! std::isfinite (value))
             return true;
@@ -103,7 +104,7 @@ protected:
         valueKeys.assign (values);
         modulatedKeys.assign (modulated);
         unbentValue = unbent;
-        jassert ((int) modulatedKeys.size() == NumModValues);
+        jassert (modulatedKeys.size() == NumModValues);
     }
 
     qo::modslots::Fields<NumModValues> modFields() noexcept { return { modDepth, modSource, modActive }; }

@@ -232,25 +232,31 @@ void QoDucker_Engine::duckChunk (float* left, float* right, const juce::dsp::Aud
     if (left == nullptr)
         return;
 
-    // Three passes over the chunk, each doing per sample what the single loop did, so
-    // the results are the same: the library calls stay out of the envelope's recursion,
+    // Three passes (level, envelope, gain), each doing per sample what a single loop would,
+    // so the results are the same: the library calls stay out of the envelope's recursion,
     // and the state sits in locals the stores into the audio cannot alias.
     const float gainOfKey = keyGain, threshold = thresholdDb, attack = attackCoef, release = releaseCoef;
     const float slope = ratioFactor - 1.0f;
 
-    overThreshold (work, n, gainOfKey, threshold);
-
+    // In stretches of eight: the level and gain passes of one stretch have no recursion, so
+    // the processor runs them while the envelope of the stretch before still waits on itself.
+    constexpr int stretch = 8;
     float envelope = envelopeDb;
-    for (int i = 0; i < n; ++i)
+    for (int pos = 0; pos < n; pos += stretch)
     {
-        const float over = work[i];
-        const float coef = over > envelope ? attack : release;
-        envelope = (envelope - over) * coef + over;
-        if (! (envelope < -1.0e-8f || envelope > 1.0e-8f)) // NaN-safe flush
-            envelope = 0.0f;
-        work[i] = envelope;
+        const int len = juce::jmin (stretch, n - pos);
+        float* w = work + pos;
+        overThreshold (w, len, gainOfKey, threshold);
+        for (int i = 0; i < len; ++i)
+        {
+            const float over = w[i];
+            const float coef = over > envelope ? attack : release;
+            envelope = (envelope - over) * coef + over;
+            if (! (envelope < -1.0e-8f || envelope > 1.0e-8f)) // NaN-safe flush
+                envelope = 0.0f;
+            w[i] = envelope;
+        }
+        applyGain (left + pos, right + pos, w, len, slope);
     }
     envelopeDb = envelope;
-
-    applyGain (left, right, work, n, slope);
 }

@@ -4,6 +4,12 @@
 
 #include <cmath>
 
+namespace
+{
+// a > b ? a : b, which maxss computes without a branch.
+inline float maxOf (float a, float b) noexcept { return a > b ? a : b; }
+} // namespace
+
 void QoLimiter::FastEnvelope::setCoef()
 {
     const float c = std::pow (0.01f, 1.0f / (timeConstant * sampleRate));
@@ -27,8 +33,6 @@ void QoLimiter::prepare (const juce::dsp::ProcessSpec& newSpec)
     releaseEnvelope.setSampleRate ((float) spec.sampleRate);
 
     const size_t length = juce::jmax ((size_t) 1024, (size_t) spec.maximumBlockSize);
-    inputCopy = juce::dsp::AudioBlock<float> (inputStorage, 2, length);
-    magnitudes = juce::dsp::AudioBlock<float> (magnitudeStorage, 2, length);
     peakBlock = juce::dsp::AudioBlock<float> (peakStorage, 1, length);
     gainBlock = juce::dsp::AudioBlock<float> (gainStorage, 1, length);
     ring = juce::dsp::AudioBlock<float> (ringStorage, spec.numChannels, length);
@@ -54,7 +58,7 @@ void QoLimiter::setThreshold (float db, float linear) noexcept
 
 void QoLimiter::reset()
 {
-    for (auto* b : { &inputCopy, &magnitudes, &peakBlock, &gainBlock, &ring })
+    for (auto* b : { &peakBlock, &gainBlock, &ring })
         b->clear();
     holdCounter = 0;
     heldPeak = thresholdGain;
@@ -82,21 +86,19 @@ void QoLimiter::processChunk (juce::dsp::AudioBlock<float> block, bool bypassed)
     const int n = (int) block.getNumSamples();
     const int k = (int) block.getNumChannels();
 
-    for (int ch = 0; ch < k; ++ch)
-    {
-        qo::vec::copy (inputCopy.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), n);
-        qo::vec::abs (magnitudes.getChannelPointer ((size_t) ch), block.getChannelPointer ((size_t) ch), n);
-    }
-
+    // The loop reads each input sample before it writes the output sample in its place,
+    // so it works on the block itself.
+    const float* in0 = block.getChannelPointer (0);
+    const float* in1 = k == 2 ? block.getChannelPointer (1) : nullptr;
     float* peak = peakBlock.getChannelPointer (0);
     if (k == 2)
         for (int i = 0; i < n; ++i)
-            peak[i] = juce::jmax (magnitudes.getChannelPointer (0)[i], magnitudes.getChannelPointer (1)[i]);
+            peak[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
     else
-        qo::vec::copy (peak, magnitudes.getChannelPointer (0), n);
+        qo::vec::abs (peak, in0, n);
 
     float* gain = gainBlock.getChannelPointer (0);
-    processLoop (block, inputCopy.getChannelPointer (0), inputCopy.getChannelPointer (1), peak, gain, n, k);
+    processLoop (block, in0, in1, peak, gain, n, k);
 
     if (! bypassed)
         for (int ch = 0; ch < k; ++ch)
@@ -127,11 +129,22 @@ void QoLimiter::processLoop (juce::dsp::AudioBlock<float> output, const float* i
         // NaN magnitudes fall to the threshold here.
         const float x = juce::jmax (t, peak[i]);
 
-        if (++counter >= hold || x > held)
-        {
-            held = x;
+        // The held peak takes x when the hold runs out or x is higher; "x is higher" is a
+        // select, not a branch, which a noisy signal would mispredict half the time.
+        // (x is never NaN: NaN magnitudes fell to the threshold above.)
+        const bool holdOver = ++counter >= hold;
+#if JUCE_USE_SSE_INTRINSICS
+        const __m128 xs = _mm_set_ss (x), heldS = _mm_set_ss (held);
+        const int higher = _mm_movemask_ps (_mm_cmpgt_ss (xs, heldS)) & 1;
+        counter &= higher - 1; // 0 when higher
+        held = holdOver ? x : _mm_cvtss_f32 (_mm_max_ss (xs, heldS));
+#else
+        if (x > held)
             counter = 0;
-        }
+        held = holdOver ? x : maxOf (x, held);
+#endif
+        if (holdOver)
+            counter = 0;
 
         const float c = env < held ? attack : release;
         env = (env - held) * c + held;
@@ -144,7 +157,7 @@ void QoLimiter::processLoop (juce::dsp::AudioBlock<float> output, const float* i
             counter = 0;
         }
 
-        gain[i] = env == t ? 1.0f : t / juce::jmax (env, t);
+        gain[i] = env;
 
         // Written before the read, so that a hold of 0 means no delay rather than a full ring.
         ring0[w] = in0[i];
@@ -161,4 +174,19 @@ void QoLimiter::processLoop (juce::dsp::AudioBlock<float> output, const float* i
     heldPeak = held;
     envelope = env;
     writeIndex = w;
+
+    // Gain from the envelope, outside the recursion, four lanes at a time.
+    int i = 0;
+#if JUCE_USE_SSE_INTRINSICS
+    const __m128 tLanes = _mm_set1_ps (t), one = _mm_set1_ps (1.0f);
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const __m128 e = _mm_loadu_ps (gain + i);
+        const __m128 resting = _mm_cmpeq_ps (e, tLanes);
+        const __m128 g = _mm_div_ps (tLanes, _mm_max_ps (e, tLanes));
+        _mm_storeu_ps (gain + i, _mm_or_ps (_mm_and_ps (resting, one), _mm_andnot_ps (resting, g)));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        gain[i] = gain[i] == t ? 1.0f : t / maxOf (gain[i], t);
 }

@@ -75,8 +75,8 @@ private:
     float envelope = 1.0f;
     juce::uint32 writeIndex = 0;
 
-    juce::HeapBlock<char> inputStorage, magnitudeStorage, peakStorage, gainStorage, ringStorage;
-    juce::dsp::AudioBlock<float> inputCopy, magnitudes, peakBlock, gainBlock, ring;
+    juce::HeapBlock<char> peakStorage, gainStorage, ringStorage;
+    juce::dsp::AudioBlock<float> peakBlock, gainBlock, ring;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QoLimiter)
 };
