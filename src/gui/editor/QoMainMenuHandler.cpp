@@ -109,6 +109,9 @@ void QoMainMenuHandler::addFilesToMenu (juce::PopupMenu* menu, juce::String& fol
     const juce::File root (folder);
 
     auto addItems = [&] (juce::PopupMenu& into, juce::Array<juce::File> files) {
+        // JUCE's directory walk matches the pattern ignoring case; "P.ZIP" is no preset here,
+        // as it is not for a drop or a save as.
+        files.removeIf ([this] (const juce::File& f) { return ! f.getFileName().matchesWildcard (presetWildcard, false); });
         sortByPath (files);
         int tick = -1;
         for (int i = 0; i < files.size() && tick < 0; ++i)
