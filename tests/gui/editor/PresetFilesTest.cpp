@@ -1,7 +1,7 @@
 #include "gui/editor/PresetFiles.h"
 #include "params/QoSafeXml.h"
 #include "platform/ScopedHomeFolder.h"
-#include "PresetTestSupport.h"
+#include "gui/editor/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
