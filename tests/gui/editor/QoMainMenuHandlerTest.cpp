@@ -64,6 +64,16 @@ protected:
 };
 } // namespace
 
+TEST_F (QoMainMenuHandlerTest, ScanOfTheWorkedExample)
+{
+    make ("b.zip");
+    make ("A.zip");
+    make ("x/c.zip");
+    make ("x/y/d.zip");
+    const juce::StringArray expected { "> x", "  c#1", "> y", "  d#2", "A#3", "b#4" };
+    EXPECT_EQ (scan(), expected);
+}
+
 TEST_F (QoMainMenuHandlerTest, ScanListsSubFoldersFirstThenTheRootFiles)
 {
     make ("b.zip");

@@ -156,6 +156,7 @@ TEST_F (Tarnix_MenuPanelTest, PresetNameFollowsTheValueButNotAnEmptyText)
 TEST_F (Tarnix_MenuPanelTest, ButtonsReachTheEditorAndTheUndoManager)
 {
     TarnixAudioProcessor p;
+    p.window_scalefactor = 1.0f; // whatever an earlier test stored: the default window
     RecordingEditor editor (p);
     auto& bar = editor.mainPanel->menuPanel;
     EXPECT_EQ (bar.getBounds(), editor.mainPanel->menuPanelBounds);
@@ -192,6 +193,7 @@ TEST_F (Tarnix_MenuPanelTest, ButtonsReachTheEditorAndTheUndoManager)
 TEST_F (Tarnix_MenuPanelTest, ConfirmationSendsItsCommandOnceAndCloses)
 {
     TarnixAudioProcessor p;
+    p.window_scalefactor = 1.0f; // whatever an earlier test stored: the default window
     RecordingEditor editor (p);
     auto& bar = editor.mainPanel->menuPanel;
 
@@ -256,4 +258,45 @@ TEST_F (Tarnix_MenuPanelTest, WithoutEditorOrParentNothingHappens)
     dynamic_cast<QoOverWritePresetWndw*> (box->getChildComponent (0))->overwriteButton.onClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (alive, nullptr);
+}
+
+TEST_F (Tarnix_MenuPanelTest, MenusOpenOnScreenAndTheButtonsReturnToNormal)
+{
+    ASSERT_TRUE (guitest::requireDisplay());
+    TarnixAudioProcessor p;
+    p.window_scalefactor = 1.0f;
+    RecordingEditor editor (p);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    auto& bar = editor.mainPanel->menuPanel;
+    auto* modal = juce::ModalComponentManager::getInstance();
+
+    // An empty folder text shows no preset menu.
+    p.presetLocation = juce::String();
+    bar.presetButton.onClick();
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    EXPECT_EQ (bar.presetButton.getState(), juce::Button::buttonNormal);
+
+    bar.menuButton.setState (juce::Button::buttonDown);
+    bar.menuButton.onClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (modal->getNumModalComponents(), 1) << "the plug-in menu is up";
+    EXPECT_EQ (bar.menuButton.getState(), juce::Button::buttonNormal);
+    juce::PopupMenu::dismissAllActiveMenus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (modal->getNumModalComponents(), 0);
+    EXPECT_TRUE (editor.commands.isEmpty()) << "a dismissed menu sends nothing";
+
+    auto folder = juce::File::createTempFile ("presets");
+    ASSERT_TRUE (folder.createDirectory());
+    folder.getChildFile ("a.zip").replaceWithText ("x");
+    p.presetLocation = folder.getFullPathName();
+    bar.presetButton.onClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (modal->getNumModalComponents(), 1) << "the preset menu is up";
+    EXPECT_EQ (editor.presetFiles.size(), 1);
+    juce::PopupMenu::dismissAllActiveMenus();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    folder.deleteRecursively();
+    editor.removeFromDesktop();
 }
