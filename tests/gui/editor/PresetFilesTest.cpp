@@ -136,7 +136,8 @@ TEST_F (PresetFilesTest, ReadsTheFirstEntryWhateverItsNameAndEncoding)
         juce::MemoryOutputStream out;
         out.writeByte ((char) 0xff);
         out.writeByte ((char) 0xfe);
-        const auto wide = juce::String::fromUTF8 ("<TARNIXFREE presetName=\"Wide \xc3\xa4\"/>").toUTF16();
+        const auto text = juce::String::fromUTF8 ("<TARNIXFREE presetName=\"Wide \xc3\xa4\"/>");
+        const auto wide = text.toUTF16(); // points into `text`
         out.write (wide.getAddress(), juce::CharPointer_UTF16::getBytesRequiredFor (wide));
         return out.getMemoryBlock();
     }();
