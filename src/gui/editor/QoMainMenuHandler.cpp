@@ -87,7 +87,8 @@ void QoMainMenuHandler::openMyPluginMenu (juce::Button& menuButton, juce::Compon
 void QoMainMenuHandler::openMyPresetMenu (juce::Button& presetButton, juce::String& folder,
                                           juce::String& currentPath, juce::Component& target)
 {
-    if (folder.isNotEmpty())
+    // Only an absolute folder text names a folder; anything else shows no menu, as an empty one.
+    if (juce::File::isAbsolutePath (folder))
     {
         const int width = target.getWidth();
         const auto mouse = juce::Desktop::getMousePosition().toFloat();

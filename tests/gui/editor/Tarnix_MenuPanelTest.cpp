@@ -279,7 +279,8 @@ TEST_F (Tarnix_MenuPanelTest, MenusOpenOnScreenAndTheButtonsReturnToNormal)
 
     bar.menuButton.setState (juce::Button::buttonDown);
     bar.menuButton.onClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // The menu window is made at once; checked before the loop runs, as a window manager may
+    // take focus away and close it.
     EXPECT_EQ (modal->getNumModalComponents(), 1) << "the plug-in menu is up";
     EXPECT_EQ (bar.menuButton.getState(), juce::Button::buttonNormal);
     juce::PopupMenu::dismissAllActiveMenus();
@@ -292,11 +293,25 @@ TEST_F (Tarnix_MenuPanelTest, MenusOpenOnScreenAndTheButtonsReturnToNormal)
     folder.getChildFile ("a.zip").replaceWithText ("x");
     p.presetLocation = folder.getFullPathName();
     bar.presetButton.onClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (modal->getNumModalComponents(), 1) << "the preset menu is up";
     EXPECT_EQ (editor.presetFiles.size(), 1);
     juce::PopupMenu::dismissAllActiveMenus();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     folder.deleteRecursively();
     editor.removeFromDesktop();
+}
+
+TEST_F (Tarnix_MenuPanelTest, ClosingTheEditorWithTheConfirmationOpenIsSafe)
+{
+    TarnixAudioProcessor p;
+    auto editor = std::make_unique<RecordingEditor> (p);
+    editor->mainPanel->menuPanel.saveButton.onClick();
+    juce::Component::SafePointer<juce::Component> box;
+    for (auto* child : editor->mainPanel->getChildren())
+        if (dynamic_cast<juce::CallOutBox*> (child) != nullptr)
+            box = child;
+    ASSERT_NE (box, nullptr);
+    editor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (box, nullptr) << "the orphaned call-out box is gone with its window";
 }
