@@ -668,6 +668,9 @@ void TarnixAudioProcessor::handOverPreset (std::unique_ptr<juce::XmlElement> ele
         return;
     pendingPreset = std::move (element);
     presetLoadBusy = true;
+    // A fade-in still pending from an earlier load would bring the output back up while this
+    // one is applied: every load happens at silence.
+    juce::MultiTimer::stopTimer (jobFadeInAfterLoad);
     setOutputFadeTarget (0.0f);
     juce::MultiTimer::startTimer (jobPendingPresetLoad, 30);
 }

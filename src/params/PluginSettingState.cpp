@@ -116,6 +116,7 @@ juce::File PluginSettingState::getFolderChooserStartLocation() const
 
 void PluginSettingState::selectPresetFolderLocation()
 {
+    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
     folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of Calvix free",
                                                          getFolderChooserStartLocation(),
                                                          juce::String(),
@@ -123,9 +124,13 @@ void PluginSettingState::selectPresetFolderLocation()
                                                          false,
                                                          nullptr);
 
-    // The chooser is owned here, so the callback cannot outlive this object.
+    // The chooser is owned here, so the callback cannot outlive this object. Zenity's chooser
+    // changes the process's working directory: it is put back when the chooser is done.
     folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
-                                [this] (const juce::FileChooser& chooser) { applyPresetFolderChoice (chooser.getResult()); });
+                                [this, workingDirectory] (const juce::FileChooser& chooser) {
+                                    workingDirectory.setAsCurrentWorkingDirectory();
+                                    applyPresetFolderChoice (chooser.getResult());
+                                });
 }
 
 void PluginSettingState::applyPresetFolderChoice (const juce::File& chosen)

@@ -79,16 +79,13 @@ juce::File waveshaperPresetFolder() { return presetFolder ("Pellor"); }
 juce::File stepLfoPresetFolder()    { return presetFolder ("Mirrat"); }
 juce::File mpePresetFolder()        { return presetFolder ("Ostune"); }
 
-bool openFolderInFileBrowser (const juce::File& folder)
+namespace
 {
-    if (folder == juce::File() || ! folder.isDirectory())
-        return false;
-
-   #if JUCE_MAC
-    return juce::Process::openDocument (folder.getFullPathName(), {});
-   #else
-    // Launched processes are kept until they have ended, so each one is reaped (isRunning
-    // waits for it without blocking) instead of staying behind as a zombie.
+// Starts xdg-open with one argument. Launched processes are kept until they have ended, so
+// each one is reaped (isRunning waits for it without blocking) instead of staying behind as
+// a zombie.
+[[maybe_unused]] bool startXdgOpen (const juce::String& argument)
+{
     static juce::CriticalSection lock;
     static std::vector<std::unique_ptr<juce::ChildProcess>> launched;
 
@@ -98,12 +95,38 @@ bool openFolderInFileBrowser (const juce::File& folder)
                     launched.end());
 
     auto process = std::make_unique<juce::ChildProcess>();
-    // A full path always begins with '/', so xdg-open cannot take it for an option.
-    if (! process->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0))
+    if (! process->start (juce::StringArray { "xdg-open", argument }, 0))
         return false;
 
     launched.push_back (std::move (process));
     return true;
+}
+} // namespace
+
+bool openFolderInFileBrowser (const juce::File& folder)
+{
+    if (folder == juce::File() || ! folder.isDirectory())
+        return false;
+
+   #if JUCE_MAC
+    return juce::Process::openDocument (folder.getFullPathName(), {});
+   #else
+    // A full path always begins with '/', so xdg-open cannot take it for an option.
+    return startXdgOpen (folder.getFullPathName());
+   #endif
+}
+
+bool openLinkInBrowser (const juce::String& address)
+{
+    // The scheme check also keeps an address from reading as an option of xdg-open.
+    const bool web = address.startsWithIgnoreCase ("https://") || address.startsWithIgnoreCase ("http://");
+    if (! web || address.containsAnyOf ("\r\n"))
+        return false;
+
+   #if JUCE_MAC
+    return juce::URL (address).launchInDefaultBrowser();
+   #else
+    return startXdgOpen (address);
    #endif
 }
 } // namespace qo::folders

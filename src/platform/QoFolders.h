@@ -28,4 +28,9 @@ juce::File mpePresetFolder();         // "Ostune"
 // when the folder does not exist or the browser could not be started. On Linux the path goes
 // to xdg-open as one argument, never through a shell.
 bool openFolderInFileBrowser (const juce::File& folder);
+
+// Opens a web address in the default browser: only http and https addresses, handed to
+// xdg-open as one argument on Linux (JUCE's own launcher builds a shell command line).
+// Returns false, starting nothing, for any other text or when the browser could not start.
+bool openLinkInBrowser (const juce::String& address);
 } // namespace qo::folders

@@ -1,5 +1,9 @@
 #include "gui/editor/PluginEditor.h"
 
+#include "params/QoSafeXml.h"
+#include "params/QoTextInt.h"
+#include "platform/QoFolders.h"
+
 TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
     TarnixAudioProcessor& processor, WsData& wsData, QoMeter& meterLeft, QoMeter& meterRight, juce::Value inputLevel,
     std::array<LfoData, 4>& lfoData, std::array<EnvData, 4>& envData, std::array<StepLfoData, 4>& stepLfoData,
@@ -31,6 +35,16 @@ TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
     loadingValue.referTo (loadingValueRef);
     guiRefreshValue.referTo (guiRefreshValueRef);
     guiRefreshValue.addListener (this);
+
+    askToReplace = [this] (const juce::String& question, std::function<void (bool)> answer) {
+        juce::Component::SafePointer<TarnixAudioProcessorEditor> self (this);
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save preset as...", question,
+                                            "Replace", "Cancel", this,
+                                            juce::ModalCallbackFunction::create ([self, answer] (int result) {
+                                                if (self != nullptr)
+                                                    answer (result == 1);
+                                            }));
+    };
 
     const bool masterLock = processor.getMasterLockState();
     const bool rndOptFxType = processor.getRndOptState (0);
@@ -143,3 +157,285 @@ void TarnixAudioProcessorEditor::timerCallback (int timerID)
 }
 
 void TarnixAudioProcessorEditor::valueChanged (juce::Value&) {}
+
+//==============================================================================
+void TarnixAudioProcessorEditor::menuItemSelected (int id)
+{
+    if (id >= 1 && id < cmdOverwrite)
+    {
+        pickPreset (id);
+        return;
+    }
+
+    auto& settings = *pluginProcessor;
+    switch (id)
+    {
+        case cmdOverwrite:
+            savePreset (0);
+            break;
+        case cmdSaveAs:
+            savePreset (1);
+            break;
+        case cmdInitialize:
+            initializeAllParams();
+            break;
+        case cmdSetPresetFolder:
+            settings.selectPresetFolderLocation();
+            break;
+        case cmdOpenPresetFolder:
+        {
+            const auto folder = settings.presetLocation.toString();
+            if (mainPanel != nullptr && juce::File::isAbsolutePath (folder))
+                qo::folders::openFolderInFileBrowser (juce::File (folder));
+            break;
+        }
+        case cmdVisitHome:
+            qo::folders::openLinkInBrowser (homeLink.getURL().toString (false));
+            break;
+        case cmdManualPage:
+            qo::folders::openLinkInBrowser (manualLink.getURL().toString (false));
+            break;
+        case cmdBugReport:
+            qo::folders::openLinkInBrowser (contactLink.getURL().toString (false));
+            break;
+        case cmdAbout:
+            showAbout();
+            break;
+        case cmdResetWindowSize:
+            setSize (baseWidth, baseHeight);
+            break;
+        case cmdCopyPreset:
+            juce::SystemClipboard::copyTextToClipboard (copyPresetText());
+            break;
+        case cmdPastePreset:
+            pastePresetText (juce::SystemClipboard::getTextFromClipboard());
+            break;
+        case cmdCornerResizer:
+            settings.resize_rightcorner = ! settings.resize_rightcorner;
+            settings.updateAndSaveSettingFile();
+            applyCornerResizer (settings.resize_rightcorner);
+            resized();
+            break;
+        default:
+            if (id >= cmdScaleFirst && id <= cmdScaleLast)
+                setScaleFromMenu (id);
+            break;
+    }
+}
+
+void TarnixAudioProcessorEditor::pickPreset (int id)
+{
+    if (presetPickGuard || pluginProcessor->presetLoadBusy.load())
+        return;
+    presetPickGuard = true;
+
+    if (id >= 1 && id <= presetFiles.size() && juce::File::isAbsolutePath (presetFiles[id - 1]))
+    {
+        const juce::File file (presetFiles[id - 1]);
+        if (file.existsAsFile())
+        {
+            const auto path = file.getFullPathName();
+            // The picked file becomes the current preset only when it really held our state.
+            if (handOver (presetfiles::readArchive (file)))
+            {
+                pluginProcessor->currentPresetPath = path;
+                stateFromElsewhere = false;
+            }
+        }
+    }
+    startTimer (timerPresetPickGuard, 200);
+}
+
+bool TarnixAudioProcessorEditor::handOver (std::unique_ptr<juce::XmlElement> element)
+{
+    if (element == nullptr)
+        return false;
+    const bool ours = element->getTagName().equalsIgnoreCase (pluginProcessor->stateRootTag);
+    pluginProcessor->handOverPreset (std::move (element));
+    return ours;
+}
+
+void TarnixAudioProcessorEditor::loadPresetWithFile (juce::File file)
+{
+    handOver (presetfiles::readArchive (file));
+}
+
+bool TarnixAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&) { return true; }
+
+void TarnixAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (files.isEmpty() || ! juce::File::isAbsolutePath (files[0]))
+        return;
+    const juce::File file (files[0]);
+    if (file.getFileExtension() != ".zip")
+        return;
+    // The current file stays (the arrows step from it), but it no longer holds what is shown.
+    if (handOver (presetfiles::readArchive (file)))
+        stateFromElsewhere = true;
+}
+
+void TarnixAudioProcessorEditor::presetArrow (int direction)
+{
+    auto currentPath = pluginProcessor->currentPresetPath;
+    auto folder = pluginProcessor->presetLocation.toString();
+    const int id = presetSelectArrow (direction != 0, currentPath, folder);
+    if (id >= 1 && id <= presetFiles.size())
+        menuItemSelected (id);
+}
+
+void TarnixAudioProcessorEditor::savePreset (int mode)
+{
+    const auto path = pluginProcessor->currentPresetPath;
+    if (mode == 0 && juce::File::isAbsolutePath (path) && ! stateFromElsewhere)
+    {
+        const juce::File current (path);
+        const auto entry = current.withFileExtension ("qopreset");
+        if (writePresetArchive (current.withFileExtension ("zip"), entry.getFileName(),
+                                entry.getFileNameWithoutExtension()))
+            stateFromElsewhere = false;
+        return;
+    }
+
+    auto start = pluginProcessor->lastSaveFolder;
+    if (start.isEmpty())
+        start = pluginProcessor->presetLocation.toString();
+
+    saveChooser = std::make_unique<juce::FileChooser> ("Save preset as...",
+                                                       juce::File::isAbsolutePath (start) ? juce::File (start)
+                                                                                          : juce::File(),
+                                                       "*.qopreset; *.zip", true, false, nullptr);
+
+    // Zenity's chooser changes the process's working directory: put it back when it is done.
+    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
+    juce::Component::SafePointer<TarnixAudioProcessorEditor> self (this);
+    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting,
+                              [self, workingDirectory] (const juce::FileChooser& chooser) {
+                                  workingDirectory.setAsCurrentWorkingDirectory();
+                                  if (self != nullptr)
+                                      self->saveAsChosen (chooser.getResult());
+                              });
+}
+
+void TarnixAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+
+    const auto target = presetfiles::saveAsTarget (chosen);
+    if (! target.valid)
+        return;
+
+    // The chooser warned only about the name typed; the archive derived from it is asked for here.
+    if (target.archive.exists() && target.archive != chosen)
+    {
+        juce::Component::SafePointer<TarnixAudioProcessorEditor> self (this);
+        askToReplace ("\"" + target.archive.getFileName() + "\" already exists. Replace it?",
+                      [self, target] (bool replace) {
+                          if (self != nullptr && replace)
+                              self->finishSaveAs (target);
+                      });
+        return;
+    }
+    finishSaveAs (target);
+}
+
+void TarnixAudioProcessorEditor::finishSaveAs (const presetfiles::SaveAsTarget& target)
+{
+    const auto folder = target.entryFile.getParentDirectory();
+    if (! folder.createDirectory().wasOk())
+        return;
+
+    // The state is taken before the path moves, so it names the preset that was current.
+    if (writePresetArchive (target.archive, target.entryFile.getFileName(), target.presetName))
+    {
+        pluginProcessor->lastSaveFolder = folder.getFullPathName();
+        pluginProcessor->currentPresetPath = target.archive.getFullPathName();
+        stateFromElsewhere = false;
+    }
+}
+
+bool TarnixAudioProcessorEditor::writePresetArchive (const juce::File& archive, const juce::String& entryName,
+                                                     const juce::String& presetName)
+{
+    auto& name = pluginProcessor->presetNameValue;
+    const auto previousName = name.getValue();
+    name = presetName;
+    const auto state = pluginProcessor->getXmlStateForSaveingPreset();
+    if (presetfiles::writeArchive (archive, entryName, presetfiles::stateText (state), openArchiveStream))
+        return true;
+    name = previousName;
+    return false;
+}
+
+void TarnixAudioProcessorEditor::initializeAllParams()
+{
+    auto& p = *pluginProcessor;
+    {
+        const juce::ScopedLock sl (p.paramLock);
+        const int lock = qo::leadingInt (p.uistateTree.getProperty ("masterlock").toString());
+        const int rows = juce::jmin (Tarnix_ParamProfile::numParams, p.paramDefaults.size());
+        // Under the master lock the ducker, master and randomiser ranges (rows past 83) stay.
+        for (int i = 0; i < rows; ++i)
+            if (! (lock == 1 && i > 83))
+                p.setValueToValueTree (i, p.paramDefaults[i]);
+    }
+
+    p.presetNameValue = "init*";
+    p.currentPresetPath = {};
+
+    if (mainPanel != nullptr)
+    {
+        const juce::String defaultOrder ("TB:1 2 3 4 5 6");
+        p.procOrderData.setNewOrderStr (defaultOrder);
+        resetOrderStripToolbar();
+        p.undoManager.beginNewTransaction();
+        p.uistateTree.getPropertyAsValue ("procorder", &p.undoManager) = defaultOrder;
+    }
+}
+
+void TarnixAudioProcessorEditor::resetOrderStripToolbar()
+{
+    // TODO(order strip): restore the strip's toolbar from "TB:1 2 3 4 5 6" with its item
+    // factory and stop its pending-commit timer, once Tarnix_SecOrderPanel is a member of the
+    // main panel (mainPanel->secOrderPanel).
+}
+
+void TarnixAudioProcessorEditor::showAbout()
+{
+    const juce::String text = juce::String ("Tarnix free ver ") + JucePlugin_VersionString + " by Zarvelle" + "\n "
+                              + "\nVST is a trademark of Steinberg Media Technologies GmbH"
+                              + "\nAudio Units is a trademark of Apple Inc";
+    const juce::Colour black (0xff000000);
+    // Replacing the window deletes the one shown before.
+    messageWindow = std::make_unique<QoMessageWindow> (text, colourTheme->getColour (4), colourTheme->getColour (3),
+                                                       black, black, black, black);
+    addAndMakeVisible (*messageWindow);
+    messageWindow->setBounds (localBounds);
+}
+
+void TarnixAudioProcessorEditor::setScaleFromMenu (int id)
+{
+    const float scale = static_cast<float> (id - cmdScaleFirst) * 0.1f + 0.5f;
+    setSizeFromScale (scale);
+    if (scale != pluginProcessor->window_scalefactor)
+    {
+        pluginProcessor->window_scalefactor = scale;
+        pluginProcessor->updateAndSaveSettingFile();
+    }
+}
+
+juce::String TarnixAudioProcessorEditor::copyPresetText()
+{
+    juce::XmlElement state (pluginProcessor->stateRootTag);
+    pluginProcessor->saveStateToXML (state);
+    return presetfiles::stateText (state);
+}
+
+void TarnixAudioProcessorEditor::pastePresetText (const juce::String& text)
+{
+    // The path stays for the arrows; Overwrite must not put this state into that file.
+    if (handOver (qo::safexml::parse (text)))
+        stateFromElsewhere = true;
+    startTimer (timerPresetPickGuard, 200);
+}

@@ -2,9 +2,13 @@
 
 #include "engine/PluginProcessor.h"
 #include "gui/controls/QoCLAF_Base.h"
+#include "gui/controls/QoMessageWindow.h"
 #include "gui/controls/Tarnix_ColorTheme.h"
+#include "gui/editor/PresetFiles.h"
+#include "gui/editor/QoMainMenuHandler.h"
 #include "gui/editor/Tarnix_MainPanel.h"
 
+#include <functional>
 #include <memory>
 
 // The plug-in's window. Owns the main panel; panels find it by walking up their parents.
@@ -13,6 +17,8 @@
 // window size after a resize. Message thread only.
 class TarnixAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::MultiTimer,
+                                   public QoMainMenuHandler,
+                                   public juce::FileDragAndDropTarget,
                                    public juce::Value::Listener
 {
 public:
@@ -28,6 +34,31 @@ public:
     void resized() override;
     void timerCallback (int timerID) override;
     void valueChanged (juce::Value&) override;
+
+    // Runs a command of the menus, the preset bar or the arrows: ids 1..n pick a preset file of
+    // the last scan, the command ids are those of QoMainMenuHandler.
+    void menuItemSelected (int id) override;
+
+    // Mode 0 saves over the current preset file (as a new file when there is none, or when the
+    // state came from a drop or paste since the last pick or save); any other mode saves as.
+    void savePreset (int mode);
+    // Reads an archive and hands its state to the processor; a refused file changes nothing.
+    void loadPresetWithFile (juce::File file);
+    void presetArrow (int direction);
+    bool isInterestedInFileDrag (const juce::StringArray&) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // What the save-as chooser's callback does with its result (an empty file: cancelled).
+    void saveAsChosen (const juce::File& chosen);
+    // The state as clipboard text, and a pasted text handed over as a preset when it parses.
+    juce::String copyPresetText();
+    void pastePresetText (const juce::String& text);
+
+    // Asks whether an existing archive may be replaced and answers through the callback, later
+    // or at once. Tests put a scripted answer in; the default shows an alert window.
+    std::function<void (const juce::String& question, std::function<void (bool replace)> answer)> askToReplace;
+    // Where archive bytes go; tests put in failing streams.
+    presetfiles::StreamOpener openArchiveStream { presetfiles::openFileStream };
 
     // Forwards a dice press to the parameter base; whole-plug-in sections also release
     // the randomiser's work list 20 ms later.
@@ -56,10 +87,26 @@ public:
     const int baseHeight = 390;
     const float aspectRatio = 950.0f / 390.0f;
     TarnixAudioProcessor* pluginProcessor = nullptr;
+    std::unique_ptr<QoMessageWindow> messageWindow;
     bool presetPickGuard = false;
+    // The loaded state came from a drop or a paste: the current file is not what is shown, so
+    // Overwrite saves as a new file until the next pick or save.
+    bool stateFromElsewhere = false;
     juce::Value loadingValue;
     juce::Value guiRefreshValue;
+    std::unique_ptr<juce::FileChooser> saveChooser;
 
 private:
+    // Hands an element to the processor; true when it carries the state's root tag.
+    bool handOver (std::unique_ptr<juce::XmlElement> element);
+    void pickPreset (int id);
+    void initializeAllParams();
+    // The process-order strip's toolbar follows the reset order; wired once the strip exists.
+    void resetOrderStripToolbar();
+    void showAbout();
+    void setScaleFromMenu (int id);
+    bool writePresetArchive (const juce::File& archive, const juce::String& entryName, const juce::String& presetName);
+    void finishSaveAs (const presetfiles::SaveAsTarget& target);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnixAudioProcessorEditor)
 };

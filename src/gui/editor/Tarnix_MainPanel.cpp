@@ -10,11 +10,16 @@ Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, j
                                     const juce::Value& presetNameRef, bool masterLockState, bool rndOptFxType,
                                     bool rndOptMod)
 {
-    juce::ignoreUnused (undoManager, uiStateTree, meterL, meterR, inputLevel, procOrderData, presetNameRef,
-                        masterLockState, rndOptFxType, rndOptMod);
+    juce::ignoreUnused (undoManager, uiStateTree, meterL, meterR, inputLevel, procOrderData, masterLockState,
+                        rndOptFxType, rndOptMod);
 
     // Children stack in this order; each panel's attachments run right after it is added,
     // and copy the parameters' current values into the controls.
+    addAndMakeVisible (menuPanel);
+    menuPanel.presetNameValue.referTo (presetNameRef);
+    menuPanel.presetNameValue.addListener (&menuPanel);
+    menuPanel.valueChanged (menuPanel.presetNameValue);
+
     addAndMakeVisible (delayModeMainPanel);
     delayModeMainPanel.setAttachments (apvts);
     addAndMakeVisible (bottomPanel);
@@ -67,6 +72,7 @@ void Tarnix_MainPanel::resize_guiBounds()
 void Tarnix_MainPanel::resized()
 {
     resize_guiBounds();
+    menuPanel.setBounds (menuPanelBounds);
     delayModeMainPanel.setBounds (delayPanelBounds);
     bottomPanel.setBounds (bottomPanelBounds);
     ampPanPanel.setBounds (ampPanPanelBounds);

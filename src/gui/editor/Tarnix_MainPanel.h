@@ -7,6 +7,7 @@
 #include "gui/editor/QoDucker_Panel.h"
 #include "gui/editor/Tarnix_AmpPanPanel.h"
 #include "gui/editor/Tarnix_BottomPanel.h"
+#include "gui/editor/Tarnix_MenuPanel.h"
 #include "params/ProcOrderData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,6 +39,7 @@ public:
     juce::Rectangle<int> duckerPanelBounds;
 
     Tarnix_DelayModeMainPanel delayModeMainPanel;
+    Tarnix_MenuPanel menuPanel;
     Tarnix_BottomPanel bottomPanel;
     Tarnix_AmpPanPanel ampPanPanel;
     Qo3BandEQ_Panel eqPanel;

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "gui/editor/PluginEditor.h"
+#include "platform/ScopedHomeFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace presettest
+{
+inline std::unique_ptr<TarnixAudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
+{
+    return std::unique_ptr<TarnixAudioProcessorEditor> (dynamic_cast<TarnixAudioProcessorEditor*> (p.createEditor()));
+}
+
+// A zip holding the given entries, each from bytes in memory (level 1 = deflated, 0 = stored).
+inline juce::MemoryBlock makeZip (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries,
+                                  int level = 1)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [name, bytes] : entries)
+        builder.addEntry (new juce::MemoryInputStream (bytes, true), level, name, juce::Time());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock utf8 (const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+inline bool writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    return file.replaceWithData (bytes.getData(), bytes.getSize());
+}
+
+// The one entry of an archive: its stored name and its inflated text.
+struct ArchiveEntry
+{
+    int numEntries = 0;
+    juce::String name;
+    juce::String text;
+    int method = -1;             // compression method of the local header (8 = deflate)
+    juce::int64 compressedSize = -1;
+};
+
+inline ArchiveEntry inspectArchive (const juce::File& archive)
+{
+    ArchiveEntry result;
+    juce::ZipFile zip (archive);
+    result.numEntries = zip.getNumEntries();
+    if (auto* entry = zip.getEntry (0))
+    {
+        result.name = entry->filename;
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (0));
+        if (in != nullptr)
+            result.text = in->readEntireStreamAsString();
+    }
+    juce::MemoryBlock raw;
+    archive.loadFileAsData (raw);
+    if (raw.getSize() > 30)
+    {
+        const auto* b = static_cast<const juce::uint8*> (raw.getData());
+        result.method = b[8] | (b[9] << 8);
+        result.compressedSize = (juce::int64) juce::ByteOrder::littleEndianInt (b + 18);
+    }
+    return result;
+}
+
+// Deflated size of a text at a compression level, by zlib itself, raw (as in a zip entry).
+inline juce::int64 deflatedSize (const juce::String& text, int level)
+{
+    juce::MemoryOutputStream out;
+    {
+        juce::GZIPCompressorOutputStream z (out, level, juce::GZIPCompressorOutputStream::windowBitsRaw);
+        z.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+    return (juce::int64) out.getDataSize();
+}
+
+// Puts a stand-in xdg-open first on PATH that appends each call's arguments, one per line,
+// followed by a line "--" to the record file.
+class RecordingXdgOpen
+{
+public:
+    explicit RecordingXdgOpen (const juce::File& home)
+        : bin (home.getChildFile ("bin")), record (home.getChildFile ("xdg-open-calls.txt"))
+    {
+        bin.createDirectory();
+        auto fake = bin.getChildFile ("xdg-open");
+        fake.replaceWithText ("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; } >> \""
+                                  + record.getFullPathName() + "\"\n",
+                              false, false, "\n");
+        fake.setExecutePermission (true);
+        const char* oldPath = std::getenv ("PATH");
+        path = std::make_unique<qo::test::ScopedEnv> (
+            "PATH", bin.getFullPathName().toStdString() + ":" + (oldPath != nullptr ? oldPath : "/usr/bin:/bin"));
+    }
+
+    // The calls recorded so far, after waiting (at most 5 s) for `expected` of them.
+    juce::StringArray calls (int expected)
+    {
+        for (int i = 0; i < 500 && count() < expected; ++i)
+            juce::Thread::sleep (10);
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+
+    int count() const
+    {
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString());
+        return lines.indexOf ("--") < 0 ? 0 : [&] { int n = 0; for (auto& l : lines) n += l == "--" ? 1 : 0; return n; }();
+    }
+
+    const juce::File bin, record;
+
+private:
+    std::unique_ptr<qo::test::ScopedEnv> path;
+};
+} // namespace presettest
