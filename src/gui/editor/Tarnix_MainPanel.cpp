@@ -15,6 +15,8 @@ Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, j
 
     // Children stack in this order; each panel's attachments run right after it is added,
     // and copy the parameters' current values into the controls.
+    addAndMakeVisible (delayModeMainPanel);
+    delayModeMainPanel.setAttachments (apvts);
     addAndMakeVisible (bottomPanel);
     addAndMakeVisible (ampPanPanel);
     ampPanPanel.setAttachments (apvts);
@@ -65,6 +67,7 @@ void Tarnix_MainPanel::resize_guiBounds()
 void Tarnix_MainPanel::resized()
 {
     resize_guiBounds();
+    delayModeMainPanel.setBounds (delayPanelBounds);
     bottomPanel.setBounds (bottomPanelBounds);
     ampPanPanel.setBounds (ampPanPanelBounds);
     eqPanel.setBounds (eqPanelBounds);

@@ -2,6 +2,7 @@
 
 #include "gui/controls/QoMeter.h"
 #include "gui/controls/Tarnix_GuiBase.h"
+#include "gui/delaymodes/Tarnix_DelayModeMainPanel.h"
 #include "gui/editor/Qo3BandEQ_Panel.h"
 #include "gui/editor/QoDucker_Panel.h"
 #include "gui/editor/Tarnix_AmpPanPanel.h"
@@ -36,6 +37,7 @@ public:
     juce::Rectangle<int> bottomPanelBounds;
     juce::Rectangle<int> duckerPanelBounds;
 
+    Tarnix_DelayModeMainPanel delayModeMainPanel;
     Tarnix_BottomPanel bottomPanel;
     Tarnix_AmpPanPanel ampPanPanel;
     Qo3BandEQ_Panel eqPanel;
