@@ -1,6 +1,6 @@
 #include "gui/delaymodes/GrainDelayTimeDispPanel.h"
 
-#include "gui/delaymodes/DelayPageActions.h"
+#include "gui/delaymodes/DelayTimeTexts.h"
 #include "gui/delaymodes/DelayPageParts.h"
 #include "gui/delaymodes/Tarnix_GrainDelayPanel.h"
 
@@ -37,7 +37,7 @@ GrainDelayTimeDispPanel::~GrainDelayTimeDispPanel()
 juce::String GrainDelayTimeDispPanel::timeText (bool synced, float dlt)
 {
     if (! synced)
-        return delaypage::delayMillisecondsText (dlt, minTime, maxTime);
+        return delayMsText (delayTimeMsOf (dlt, minTime, maxTime));
 
     // Decided on the float: a value outside 0..1 (or NaN) must not reach the int cast.
     const float index = 15.0f - std::floor (dlt * 15.9999f);

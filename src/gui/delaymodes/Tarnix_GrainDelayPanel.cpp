@@ -1,6 +1,6 @@
 #include "gui/delaymodes/Tarnix_GrainDelayPanel.h"
 
-#include "gui/delaymodes/DelayPageActions.h"
+#include "gui/delaymodes/DelayBufferClear.h"
 #include "gui/delaymodes/DelayPageParts.h"
 
 using delaypage::part;
@@ -50,7 +50,7 @@ Tarnix_GrainDelayPanel::Tarnix_GrainDelayPanel()
     clearButton.setLookAndFeel (&clearButtonLook.get());
     delaypage::setButtonColours (clearButton, theme (0), theme (3), theme (3).darker (0.5f), theme (3));
     clearButton.setOpaque (true);
-    clearButton.onClick = [this] { delaypage::requestDelayBufferClear (*this); };
+    clearButton.onClick = [this] { requestDelayBufferClear (*this); };
 
     for (const char* name : { "Grain Len", "Pitch Rnd", "Diffuse" })
     {
