@@ -7,6 +7,7 @@
 #include "gui/delaymodes/DelayModeButton.h"
 #include "gui/delaymodes/Tarnix_BypassPanel.h"
 #include "gui/delaymodes/Tarnix_GrainDelayPanel.h"
+#include "gui/delaymodes/Tarnix_PmDelayPanel.h"
 #include "gui/delaymodes/Tarnix_SimpleDelayPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -43,6 +44,7 @@ public:
 
     // Built and never added to a parent: no bounds, no tab, no attachment.
     Tarnix_GrainDelayPanel grainDelayPanel;
+    Tarnix_PmDelayPanel pmDelayPanel;
 
     Tarnix_BypassPanel bypassPanel;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtBottom };
