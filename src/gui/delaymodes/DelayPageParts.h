@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 // Control set-up shared by the Dual, Groove, Grain and Pm pages: the same looks and colour roles
 // recur on every page, so they are stated once here.
 namespace delaypage
@@ -95,6 +97,19 @@ inline juce::Rectangle<int> at (const juce::RectangleList<int>& list, int i)
 inline juce::Rectangle<int> rect (int x, int y, int w, int h)
 {
     return { x, y, juce::jmax (0, w), juce::jmax (0, h) };
+}
+
+// The sixteen note lengths "1/1" .. "1/32" of a normalised value (Groove beat, Grain sync):
+// index 15 − floor(x · 15.9999), decided on the float so that a value outside 0..1 (or NaN)
+// gives "" instead of reaching the int cast.
+inline juce::String beatNoteText (float x)
+{
+    static const char* const texts[16] = { "1/1", "1/2D", "1/1T", "1/2",  "1/4D", "1/2T",  "1/4",  "1/8D",
+                                           "1/4T", "1/8", "1/16D", "1/8T", "1/16", "1/32D", "1/16T", "1/32" };
+    const float index = 15.0f - std::floor (x * 15.9999f);
+    if (! (index >= 0.0f && index <= 15.0f))
+        return {};
+    return texts[(int) index];
 }
 
 inline void resetLooks (std::initializer_list<juce::Component*> components)

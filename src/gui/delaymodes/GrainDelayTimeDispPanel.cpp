@@ -6,13 +6,6 @@
 
 #include <cmath>
 
-namespace
-{
-// "1/1" down to "1/32": the middle sixteen of the delay note lengths.
-const char* const syncTexts[16] = { "1/1", "1/2D", "1/1T", "1/2",  "1/4D", "1/2T",  "1/4",  "1/8D",
-                                    "1/4T", "1/8", "1/16D", "1/8T", "1/16", "1/32D", "1/16T", "1/32" };
-} // namespace
-
 GrainDelayTimeDispPanel::GrainDelayTimeDispPanel()
 {
     for (auto& label : valueLabels)
@@ -39,22 +32,27 @@ juce::String GrainDelayTimeDispPanel::timeText (bool synced, float dlt)
     if (! synced)
         return delayMsText (delayTimeMsOf (dlt, minTime, maxTime));
 
-    // Decided on the float: a value outside 0..1 (or NaN) must not reach the int cast.
-    const float index = 15.0f - std::floor (dlt * 15.9999f);
-    if (! (index >= 0.0f && index <= 15.0f))
-        return {};
-    return syncTexts[(int) index];
+    return delaypage::beatNoteText (dlt);
 }
+
+namespace
+{
+// The controls' ranges keep these values small; anything else is held inside int before the cast.
+int truncated (float v)
+{
+    return std::isfinite (v) ? (int) juce::jlimit (-1.0e6f, 1.0e6f, v) : 0;
+}
+} // namespace
 
 juce::String GrainDelayTimeDispPanel::pitchText (float tune)
 {
-    const auto text = juce::String ((int) tune) + " st";
+    const auto text = juce::String (truncated (tune)) + " st";
     return tune > 0.0f ? "+" + text : text;
 }
 
 juce::String GrainDelayTimeDispPanel::grainLengthText (float grainLength)
 {
-    return juce::String ((int) (grainLength * 95.0f + 5.0f)) + " ms";
+    return juce::String (truncated (grainLength * 95.0f + 5.0f)) + " ms";
 }
 
 void GrainDelayTimeDispPanel::handleAsyncUpdate()

@@ -6,7 +6,9 @@
 #include "gui/controls/Tarnix_GuiBase.h"
 #include "gui/delaymodes/DelayModeButton.h"
 #include "gui/delaymodes/Tarnix_BypassPanel.h"
+#include "gui/delaymodes/Tarnix_DualDelayPanel.h"
 #include "gui/delaymodes/Tarnix_GrainDelayPanel.h"
+#include "gui/delaymodes/Tarnix_GrooveDelayPanel.h"
 #include "gui/delaymodes/Tarnix_PmDelayPanel.h"
 #include "gui/delaymodes/Tarnix_SimpleDelayPanel.h"
 
@@ -43,6 +45,8 @@ public:
     Tarnix_SimpleDelayPanel simpleDelayPanel;
 
     // Built and never added to a parent: no bounds, no tab, no attachment.
+    Tarnix_GrooveDelayPanel grooveDelayPanel;
+    Tarnix_DualDelayPanel dualDelayPanel;
     Tarnix_GrainDelayPanel grainDelayPanel;
     Tarnix_PmDelayPanel pmDelayPanel;
 
