@@ -6,6 +6,10 @@
 #include "gui/controls/Tarnix_GuiBase.h"
 #include "gui/delaymodes/DelayModeButton.h"
 #include "gui/delaymodes/Tarnix_BypassPanel.h"
+#include "gui/delaymodes/Tarnix_DualDelayPanel.h"
+#include "gui/delaymodes/Tarnix_GrainDelayPanel.h"
+#include "gui/delaymodes/Tarnix_GrooveDelayPanel.h"
+#include "gui/delaymodes/Tarnix_PmDelayPanel.h"
 #include "gui/delaymodes/Tarnix_SimpleDelayPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -40,8 +44,11 @@ public:
     juce::Slider mixSlider;
     Tarnix_SimpleDelayPanel simpleDelayPanel;
 
-    // ---- Hidden delay pages: Groove, Dual, Grain and Pm are declared here, in this order,
-    // ---- between the Simple page and the bypass page (construction order matters).
+    // Built and never added to a parent: no bounds, no tab, no attachment.
+    Tarnix_GrooveDelayPanel grooveDelayPanel;
+    Tarnix_DualDelayPanel dualDelayPanel;
+    Tarnix_GrainDelayPanel grainDelayPanel;
+    Tarnix_PmDelayPanel pmDelayPanel;
 
     Tarnix_BypassPanel bypassPanel;
     juce::TabbedComponent tabs { juce::TabbedButtonBar::TabsAtBottom };
