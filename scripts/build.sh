@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration. Usage: build.sh <kind> [targets...]
-# kind: release | sanitize | tsan. Build output goes to stderr; the build folder is printed on stdout.
+# kind: release | sanitize | tsan. The build folder is printed on stdout. The configure and
+# build output goes to <build folder>/build.log and is shown (on stderr) only when the build
+# fails; TARNIX_VERBOSE=1 streams it to stderr instead.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"; shift || true
@@ -16,11 +18,26 @@ dir="$root/build/$kind"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 jobs="${TARNIX_JOBS:-$(nproc)}"
+mkdir -p "$dir"
+log="$dir/build.log"
 
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}" >/dev/null
-if [ $# -gt 0 ]; then
-    cmake --build "$dir" -j "$jobs" --target "$@" >&2
+build() {
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "${extra[@]}"
+    if [ $# -gt 0 ]; then
+        cmake --build "$dir" -j "$jobs" --target "$@"
+    else
+        cmake --build "$dir" -j "$jobs"
+    fi
+}
+
+if [ "${TARNIX_VERBOSE:-0}" = 1 ]; then
+    build "$@" >&2
 else
-    cmake --build "$dir" -j "$jobs" >&2
+    echo "Building $kind${*:+ ($*)}: log in $log" >&2
+    if ! build "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        echo "Build failed ($kind): the log above is also in $log" >&2
+        exit 1
+    fi
 fi
 echo "$dir"

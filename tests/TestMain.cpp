@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -24,6 +25,29 @@ void installNonFatalXErrorHandler()
         if (auto* setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
             setHandler (ignoreXError);
 }
+
+// Where JUCE's assertions are compiled in (the sanitizer build), each one logs a line
+// "JUCE Assertion failure in <file>:<line>": that line fails the test that caused it, or
+// the whole run when no test is running.
+class AssertionFailingLogger : public juce::Logger
+{
+public:
+    std::atomic<bool> failedOutsideTests { false };
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        if (! message.startsWith ("JUCE Assertion failure"))
+            juce::Logger::outputDebugString (message);
+        else if (::testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+            ADD_FAILURE() << message;
+        else
+        {
+            juce::Logger::outputDebugString (message + " (outside any test)");
+            failedOutsideTests = true;
+        }
+    }
+};
 } // namespace
 
 // Every test run gets its own HOME and XDG data folder: the processor reads and
@@ -42,11 +66,14 @@ int main (int argc, char** argv)
 
     installNonFatalXErrorHandler();
     ::testing::InitGoogleTest (&argc, argv);
+    AssertionFailingLogger logger;
+    juce::Logger::setCurrentLogger (&logger);
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
+    juce::Logger::setCurrentLogger (nullptr);
     juce::File (homeDir).deleteRecursively();
-    return result;
+    return logger.failedOutsideTests ? 1 : result;
 }

@@ -654,7 +654,9 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
             const auto available = (size_t) juce::jmin ((juce::int64) length, (juce::int64) sizeInBytes - 8);
             const auto* text = reinterpret_cast<const char*> (bytes + 8);
             const auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
-            if (textLength > 0 && textLength <= (size_t) qo::safexml::maxTextBytes)
+            // Text that is not UTF-8 is refused like any other unreadable chunk.
+            if (textLength > 0 && textLength <= (size_t) qo::safexml::maxTextBytes
+                && juce::CharPointer_UTF8::isValidString (text, (int) textLength))
                 if (auto element = qo::safexml::parse (juce::String::fromUTF8 (text, (int) textLength)))
                     loadStateFromXML (element.get(), false);
         }

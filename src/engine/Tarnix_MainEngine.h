@@ -49,7 +49,7 @@ public:
     // then the ducker. Any other id changes nothing. Never allocates or locks.
     void parameterChanged (const juce::String& parameterID, float newValue);
 
-    // Prepares every unit for the host's spec, but only when rate, block size or
+    // Prepares every unit for the host's processing setup, but only when rate, block size or
     // channel count changed. Returns whether it prepared.
     bool prepareIfChanged (const juce::dsp::ProcessSpec& spec);
 
@@ -60,7 +60,7 @@ public:
 
     Tarnix_DelayModeEngineMain& getDelayModeEngine() noexcept;
 
-    // Spec the engine was last prepared with. Starts at rate 0, which no host asks
+    // Processing setup the engine was last prepared with. Starts at rate 0, which no host asks
     // for, so the first preparation always runs.
     juce::dsp::ProcessSpec processSpec { 0.0, 0, 0 };
     double bpm = 10.0;

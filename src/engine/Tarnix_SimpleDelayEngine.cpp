@@ -539,6 +539,9 @@ void Tarnix_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacing
         silenceLines();
         data.clearRequest.store (false);
     }
+    // An empty block (hosts send them) moves no time: no smoothing step, no line access.
+    if (numSamples == 0)
+        return;
 
     const bool syncL = data.timeLSync.load();
     const bool syncR = data.timeRSync.load();

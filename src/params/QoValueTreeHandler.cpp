@@ -19,8 +19,12 @@ void QoValueTreeHandler::setValueToValueTree (int index, float value)
     if (! juce::isPositiveAndBelow (index, hostParamIds.size()) || ! std::isfinite (value))
         return;
 
+    // Values past the range are clamped to it here: the range's own conversion asserts on them.
     if (auto* parameter = valueTreeState.getParameter (hostParamIds[index]))
-        parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (value));
+    {
+        const auto& range = parameter->getNormalisableRange();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (juce::jlimit (range.start, range.end, value)));
+    }
 }
 
 float QoValueTreeHandler::getRowValue (int index) const

@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Base of every block-processing unit: prepare with the host's spec, process a
+// Base of every block-processing unit: prepare with the host's processing setup, process a
 // block in place, reset. Units that have nothing to process or reset keep the
 // empty defaults.
 class QoProcBase : public juce::dsp::ProcessorBase

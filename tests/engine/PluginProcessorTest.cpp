@@ -122,12 +122,12 @@ TEST (TarnixProcessor, ConstructionBuildsEverythingInOrder)
     EXPECT_EQ (engine.modSignalBlock.getNumChannels(), 8u);
     EXPECT_EQ (engine.modSignalBlock.getNumSamples(), 512u);
 
-    // The first preparation always runs, whatever spec the host asks for.
+    // The first preparation always runs, whatever processing setup the host asks for.
     EXPECT_EQ (engine.processSpec.sampleRate, 0.0);
     EXPECT_EQ (engine.procOrderCopy, (std::array<int, 6> { 0, 1, 2, 3, 4, 5 }));
 }
 
-TEST (TarnixProcessor, FirstPreparationRunsEvenForThePlaceholderSpec)
+TEST (TarnixProcessor, FirstPreparationRunsEvenForThePlaceholderSetup)
 {
     TarnixAudioProcessor p;
     p.setRateAndBufferSizeDetails (10000.0, 10);

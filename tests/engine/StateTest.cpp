@@ -183,6 +183,10 @@ TEST (StateChunk, MalformedChunksChangeNothing)
     static_cast<char*> (wrongMagic.getData())[0] = 'X';
     juce::MemoryBlock eightBytes = chunkWithText (good);
     eightBytes.setSize (8);
+    // Valid XML but for one byte that no UTF-8 text holds, inside the preset name's value.
+    juce::MemoryBlock notUtf8 = chunkWithText (good);
+    const int nameValueAt = 8 + good.indexOf ("presetName=\"") + 12; // the text before it is ASCII
+    static_cast<juce::uint8*> (notUtf8.getData())[nameValueAt] = 0xff;
     const Case cases[] = {
         { "eight bytes", eightBytes },
         { "wrong magic", wrongMagic },
@@ -192,6 +196,7 @@ TEST (StateChunk, MalformedChunksChangeNothing)
         { "not xml", chunkWithText ("this is not xml at all") },
         { "truncated xml", chunkWithText (good.substring (0, good.length() / 2)) },
         { "text starting with zero", chunkWithText (juce::String()) },
+        { "text that is not UTF-8", notUtf8 },
     };
     for (const auto& c : cases)
     {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-// Construction, preparation with odd specs, rendering of hostile blocks and
+// Construction, preparation with odd processing setups, rendering of hostile blocks and
 // teardown of the source engines; run under the sanitizers these catch
 // overruns, leaks and undefined arithmetic.
 namespace
@@ -144,7 +144,7 @@ void renderHostile (QoMod2_EngineBase& engine, int maxBlock)
 }
 } // namespace
 
-TEST (ModEngineLifecycle, PrepareRenderAndTeardownWithOddSpecsAndHostileBlocks)
+TEST (ModEngineLifecycle, PrepareRenderAndTeardownWithOddSetupsAndHostileBlocks)
 {
     const juce::dsp::ProcessSpec specs[] = {
         { 48000.0, 512, 2 }, { 44100.0, 1, 1 }, { 500.0, 64, 2 }, { 192000.0, 4096, 2 }, { 0.0, 0, 0 },

@@ -93,7 +93,7 @@ TEST (Tarnix_ModHandler, TempoChangeReachesAllTwentyEngines)
 }
 
 // Preparation reaches the units only when rate, block size or channel count change.
-TEST (Tarnix_ModHandler, UnchangedSpecPreparesNothingAgain)
+TEST (Tarnix_ModHandler, UnchangedSetupPreparesNothingAgain)
 {
     tarnix::test::HostedProcessor h (48000.0, 512);
     auto& handler = handlerOf (*h.processor);
@@ -109,7 +109,7 @@ TEST (Tarnix_ModHandler, UnchangedSpecPreparesNothingAgain)
 
     h.processor->prepareToPlay (48000.0, 512);
     for (auto* e : engines)
-        EXPECT_EQ (e->spec.sampleRate, 1.0) << "prepared again with an unchanged spec";
+        EXPECT_EQ (e->spec.sampleRate, 1.0) << "prepared again with an unchanged processing setup";
     EXPECT_EQ (handler.macroEngine.spec.sampleRate, 1.0);
 
     h.processor->prepareToPlay (44100.0, 512);
