@@ -9,12 +9,16 @@ Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, j
                                     juce::Value inputLevel, ProcOrderData& procOrderData,
                                     const juce::Value& presetNameRef, bool masterLockState, bool rndOptFxType,
                                     bool rndOptMod)
+    : secOrderPanel (procOrderData, uiStateTree, undoManager),
+      inOutRndPanel (meterL, meterR, inputLevel, masterLockState, rndOptFxType, rndOptMod)
 {
-    juce::ignoreUnused (undoManager, uiStateTree, meterL, meterR, inputLevel, procOrderData, presetNameRef,
-                        masterLockState, rndOptFxType, rndOptMod);
+    juce::ignoreUnused (presetNameRef);
 
     // Children stack in this order; each panel's attachments run right after it is added,
     // and copy the parameters' current values into the controls.
+    // The order strip is never added: it only follows the stored order.
+    addAndMakeVisible (inOutRndPanel);
+    inOutRndPanel.setAttachments (apvts);
     addAndMakeVisible (bottomPanel);
     addAndMakeVisible (ampPanPanel);
     ampPanPanel.setAttachments (apvts);
@@ -65,6 +69,8 @@ void Tarnix_MainPanel::resize_guiBounds()
 void Tarnix_MainPanel::resized()
 {
     resize_guiBounds();
+    secOrderPanel.setBounds (orderPanelBounds);
+    inOutRndPanel.setBounds (inOutPanelBounds);
     bottomPanel.setBounds (bottomPanelBounds);
     ampPanPanel.setBounds (ampPanPanelBounds);
     eqPanel.setBounds (eqPanelBounds);

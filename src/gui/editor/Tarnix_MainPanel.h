@@ -6,6 +6,8 @@
 #include "gui/editor/QoDucker_Panel.h"
 #include "gui/editor/Tarnix_AmpPanPanel.h"
 #include "gui/editor/Tarnix_BottomPanel.h"
+#include "gui/editor/Tarnix_InOutRndPanel.h"
+#include "gui/editor/Tarnix_SecOrderPanel.h"
 #include "params/ProcOrderData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -36,6 +38,8 @@ public:
     juce::Rectangle<int> bottomPanelBounds;
     juce::Rectangle<int> duckerPanelBounds;
 
+    Tarnix_SecOrderPanel secOrderPanel;
+    Tarnix_InOutRndPanel inOutRndPanel;
     Tarnix_BottomPanel bottomPanel;
     Tarnix_AmpPanPanel ampPanPanel;
     Qo3BandEQ_Panel eqPanel;
