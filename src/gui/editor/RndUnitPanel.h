@@ -28,8 +28,12 @@ public:
     {
     public:
         void mouseDown (const juce::MouseEvent&) override;
-        // 1 (reset) with the right button or Ctrl down, else 0 (randomise).
-        static int modeFor (juce::ModifierKeys mods) noexcept { return mods.isPopupMenu() ? 1 : 0; }
+        // 1 (reset) with the right button or Ctrl down, else 0 (randomise). Both flags are
+        // tested: JUCE's isPopupMenu() counts Ctrl only on macOS.
+        static int modeFor (juce::ModifierKeys mods) noexcept
+        {
+            return mods.testFlags (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::ctrlModifier) ? 1 : 0;
+        }
     };
 
     juce::SharedResourcePointer<QoCLAF_RCButton> diceLook;
