@@ -677,10 +677,11 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
                         }
                         loadStateFromXML (element.get(), false);
                     }
-                    else
+                    else if (element->getTagName().equalsIgnoreCase (stateRootTag))
                     {
                         // The tree, the undo history and the preset name belong to the message
-                        // thread: the host's thread only parks the checked element.
+                        // thread: the host's thread only parks the checked element. A foreign
+                        // element would change nothing there, so it is not kept either.
                         {
                             const juce::ScopedLock sl (pendingHostStateLock);
                             pendingHostState = std::move (element);
