@@ -285,10 +285,10 @@ TEST (Tarnix_InOutRndPanel, TextsAndColours)
     EXPECT_TRUE (guitest::pixelIs (image, 700, 0, juce::Colour (0xff666660), 2));
 }
 
-TEST (Tarnix_InOutRndPanel, Snapshots)
+using InOutRndPanelPictures = guitest::BaseLookAndFeelTest;
+
+TEST_F (InOutRndPanelPictures, Snapshots)
 {
-    juce::SharedResourcePointer<QoCLAF_Base> base;
-    juce::LookAndFeel::setDefaultLookAndFeel (&base.get());
     {
         AreaFixture f;
         f.panel.masterButtons[0].setToggleState (true, juce::dontSendNotification);
@@ -301,5 +301,4 @@ TEST (Tarnix_InOutRndPanel, Snapshots)
             guitest::writePng (guitest::render (f.panel), name);
         }
     }
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

@@ -252,10 +252,10 @@ TEST (Tarnix_RndPanel, DiceActsOnThePressAloneAndNeedsAnEditor)
                0);
 }
 
-TEST (Tarnix_RndPanel, Snapshot)
+using RndPanelPictures = guitest::BaseLookAndFeelTest;
+
+TEST_F (RndPanelPictures, Snapshot)
 {
-    juce::SharedResourcePointer<QoCLAF_Base> base;
-    juce::LookAndFeel::setDefaultLookAndFeel (&base.get());
     {
         TarnixAudioProcessor processor;
         Tarnix_RndPanel panel (false, false);
@@ -268,5 +268,4 @@ TEST (Tarnix_RndPanel, Snapshot)
         }
         guitest::writePng (sheet.build(), "RndPanel");
     }
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

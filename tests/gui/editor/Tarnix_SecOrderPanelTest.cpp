@@ -179,10 +179,10 @@ TEST (Tarnix_SecOrderPanel, AChangeOffTheMessageThreadWaitsForIt)
     EXPECT_EQ (f.slots(), (std::array<int, 6> { 5, 4, 3, 2, 1, 0 }));
 }
 
-TEST (Tarnix_SecOrderPanel, ItemsAndTheDefaultLook)
+using SecOrderPanelPictures = guitest::BaseLookAndFeelTest;
+
+TEST_F (SecOrderPanelPictures, ItemsAndTheDefaultLook)
 {
-    juce::SharedResourcePointer<QoCLAF_Base> base;
-    juce::LookAndFeel::setDefaultLookAndFeel (&base.get());
     {
         StripFixture f;
         auto* item = f.toolbar().getItemComponent (0);
@@ -208,7 +208,6 @@ TEST (Tarnix_SecOrderPanel, ItemsAndTheDefaultLook)
     }
     // Closing a strip leaves the default look to the editors that set it.
     EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &base.get());
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 TEST (Tarnix_SecOrderPanel, InTheMainPanelItGetsBoundsAndNoParent)
@@ -216,6 +215,7 @@ TEST (Tarnix_SecOrderPanel, InTheMainPanelItGetsBoundsAndNoParent)
     TarnixAudioProcessor processor;
     auto editor = std::unique_ptr<TarnixAudioProcessorEditor> (
         dynamic_cast<TarnixAudioProcessorEditor*> (processor.createEditor()));
+    editor->setSize (950, 390); // the stored scale may be another test's
     auto& panel = *editor->mainPanel;
     EXPECT_EQ (panel.secOrderPanel.getParentComponent(), nullptr);
     EXPECT_EQ (panel.secOrderPanel.getBounds(), juce::Rectangle<int> (549, 300, 399, 21));
