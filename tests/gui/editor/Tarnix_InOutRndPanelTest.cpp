@@ -239,19 +239,27 @@ TEST (Tarnix_InOutRndPanel, LockOpensFromTheTreeAndIsRefreshedOnce)
     EXPECT_EQ ((int) f.processor.uistateTree.getProperty ("masterlock"), 0);
 }
 
-TEST (Tarnix_InOutRndPanel, EditorClosedBeforeTheRefreshLeavesNothingBehind)
+TEST (Tarnix_InOutRndPanel, TheDelayedRefreshShowsTheTreeAndSkipsAClosedEditor)
 {
-    // The scheduled refresh holds only a safe pointer: after closing, it finds nothing to do.
-    TarnixAudioProcessor processor;
-    processor.uistateTree.setProperty ("masterlock", 1, nullptr);
-    {
-        auto editor = openEditor (processor);
-        drainMessages();
-    }
-    processor.uistateTree.setProperty ("masterlock", 0, nullptr);
-    // Let the pending call fire (1.8 s after opening).
+    // One editor stays open, one closes at once; 1.8 s later only the open one is refreshed,
+    // and the closed one's pending call (holding a safe pointer) finds nothing to do.
+    TarnixAudioProcessor open, closed;
+    open.uistateTree.setProperty ("masterlock", 1, nullptr);
+    closed.uistateTree.setProperty ("masterlock", 1, nullptr);
+    auto editor = openEditor (open);
+    openEditor (closed).reset();
+    auto& lock = editor->mainPanel->inOutRndPanel.lockButton;
+    ASSERT_TRUE (lock.getToggleState());
+
+    open.uistateTree.setProperty ("masterlock", 0, nullptr);
+    closed.uistateTree.setProperty ("masterlock", 0, nullptr);
+    drainMessages();
+    EXPECT_TRUE (lock.getToggleState()) << "the lock does not follow the tree by itself";
+
     juce::MessageManager::getInstance()->runDispatchLoopUntil (TarnixAudioProcessorEditor::masterLockRefreshMs + 300);
-    EXPECT_EQ ((int) processor.uistateTree.getProperty ("masterlock"), 0);
+    EXPECT_FALSE (lock.getToggleState()) << "refreshed once, without a write";
+    EXPECT_EQ ((int) open.uistateTree.getProperty ("masterlock"), 0);
+    EXPECT_EQ ((int) closed.uistateTree.getProperty ("masterlock"), 0);
 }
 
 TEST (Tarnix_InOutRndPanel, TextsAndColours)
