@@ -637,6 +637,17 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
 
 void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    std::shared_ptr<juce::XmlElement> pending;
+    {
+        const juce::ScopedLock sl (pendingHostStateLock);
+        pending = pendingHostState;
+    }
+    // A host that saves right after restoring gets back what it gave.
+    if (pending != nullptr)
+    {
+        copyXmlToBinary (*pending, destData);
+        return;
+    }
     auto element = getXmlStateForSaveingPreset();
     copyXmlToBinary (element, destData);
 }
@@ -658,10 +669,49 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
             if (textLength > 0 && textLength <= (size_t) qo::safexml::maxTextBytes
                 && juce::CharPointer_UTF8::isValidString (text, (int) textLength))
                 if (auto element = qo::safexml::parse (juce::String::fromUTF8 (text, (int) textLength)))
-                    loadStateFromXML (element.get(), false);
+                {
+                    if (juce::MessageManager::existsAndIsCurrentThread())
+                    {
+                        {
+                            // This state supersedes one still waiting.
+                            const juce::ScopedLock sl (pendingHostStateLock);
+                            pendingHostState.reset();
+                        }
+                        loadStateFromXML (element.get(), false);
+                    }
+                    else if (element->getTagName().equalsIgnoreCase (stateRootTag))
+                    {
+                        // The tree, the undo history and the preset name belong to the message
+                        // thread: the host's thread only parks the checked element. A foreign
+                        // element would change nothing there, so it is not kept either.
+                        {
+                            const juce::ScopedLock sl (pendingHostStateLock);
+                            pendingHostState = std::move (element);
+                        }
+                        pendingStateApplier.triggerAsyncUpdate();
+                    }
+                }
         }
     }
     juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+}
+
+void TarnixAudioProcessor::applyPendingHostState()
+{
+    std::shared_ptr<juce::XmlElement> pending;
+    {
+        const juce::ScopedLock sl (pendingHostStateLock);
+        pending = pendingHostState;
+    }
+    if (pending == nullptr)
+        return;
+
+    // The element stays pending while it is applied, so a save meanwhile still returns it.
+    loadStateFromXML (pending.get(), false);
+
+    const juce::ScopedLock sl (pendingHostStateLock);
+    if (pendingHostState == pending)
+        pendingHostState.reset();
 }
 
 void TarnixAudioProcessor::handOverPreset (std::unique_ptr<juce::XmlElement> element)

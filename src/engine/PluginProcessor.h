@@ -77,8 +77,12 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
+    // A state restored off the message thread is kept pending and applied there; until then
+    // it is also what getStateInformation returns.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // Applies a pending host state, if any. Message thread.
+    void applyPendingHostState();
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void trigWsMode2RndRst (int mode) override;
@@ -176,6 +180,22 @@ private:
     std::atomic<juce::uint32> modifiedMarkRequestMs { 0 };
     std::unordered_map<juce::String, ParamRoute> paramRoutes;
     juce::uint32 lastInputLevelReportSeen = 0;
+
+    // Host state handed over on another thread, waiting for the message thread.
+    class PendingStateApplier : public juce::AsyncUpdater
+    {
+    public:
+        explicit PendingStateApplier (TarnixAudioProcessor& p) : owner (p) {}
+        ~PendingStateApplier() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override { owner.applyPendingHostState(); }
+
+    private:
+        TarnixAudioProcessor& owner;
+    };
+    juce::CriticalSection pendingHostStateLock;
+    std::shared_ptr<juce::XmlElement> pendingHostState;
+    // Last, so no hand-over can be delivered once the processor starts going.
+    PendingStateApplier pendingStateApplier { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnixAudioProcessor)
 };

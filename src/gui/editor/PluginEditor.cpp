@@ -58,6 +58,13 @@ TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
 
     startTimer (timerPresetPickGuard, 1000);
 
+    // The lock follows the tree once more after the first restore has settled.
+    juce::Timer::callAfterDelay (masterLockRefreshMs,
+                                 [safeThis = juce::Component::SafePointer<TarnixAudioProcessorEditor> (this)] {
+                                     if (safeThis != nullptr)
+                                         safeThis->refreshMasterLock();
+                                 });
+
     applyCornerResizer (processor.resize_rightcorner);
     setSizeFromScale (processor.window_scalefactor);
 }
@@ -69,6 +76,13 @@ TarnixAudioProcessorEditor::~TarnixAudioProcessorEditor()
     stopTimer (timerRandomiserRelease);
     stopTimer (timerStoreWindowSize);
     mainPanel.reset();
+}
+
+void TarnixAudioProcessorEditor::refreshMasterLock()
+{
+    if (mainPanel != nullptr)
+        mainPanel->inOutRndPanel.lockButton.setToggleState (pluginProcessor->getMasterLockState(),
+                                                            juce::dontSendNotification);
 }
 
 void TarnixAudioProcessorEditor::applyCornerResizer (bool on)

@@ -64,6 +64,11 @@ public:
     // the randomiser's work list 20 ms later.
     void trigRandomizer (juce::String section, int mode);
 
+    // Sets the master-lock button from the tree without notification; runs once, 1.8 s
+    // after opening.
+    void refreshMasterLock();
+    static constexpr int masterLockRefreshMs = 1800;
+
     // Corner resizer on: host-resizable within 40 %..800 % at the fixed aspect ratio; off:
     // fixed size, no corner.
     void applyCornerResizer (bool on);

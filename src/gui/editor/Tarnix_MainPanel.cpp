@@ -9,10 +9,9 @@ Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, j
                                     juce::Value inputLevel, ProcOrderData& procOrderData,
                                     const juce::Value& presetNameRef, bool masterLockState, bool rndOptFxType,
                                     bool rndOptMod)
+    : secOrderPanel (procOrderData, uiStateTree, undoManager),
+      inOutRndPanel (meterL, meterR, inputLevel, masterLockState, rndOptFxType, rndOptMod)
 {
-    juce::ignoreUnused (undoManager, uiStateTree, meterL, meterR, inputLevel, procOrderData, masterLockState,
-                        rndOptFxType, rndOptMod);
-
     // Children stack in this order; each panel's attachments run right after it is added,
     // and copy the parameters' current values into the controls.
     addAndMakeVisible (menuPanel);
@@ -22,6 +21,10 @@ Tarnix_MainPanel::Tarnix_MainPanel (juce::AudioProcessorValueTreeState& apvts, j
 
     addAndMakeVisible (delayModeMainPanel);
     delayModeMainPanel.setAttachments (apvts);
+
+    // The order strip is never added: it only follows the stored order.
+    addAndMakeVisible (inOutRndPanel);
+    inOutRndPanel.setAttachments (apvts);
     addAndMakeVisible (bottomPanel);
     addAndMakeVisible (ampPanPanel);
     ampPanPanel.setAttachments (apvts);
@@ -74,6 +77,8 @@ void Tarnix_MainPanel::resized()
     resize_guiBounds();
     menuPanel.setBounds (menuPanelBounds);
     delayModeMainPanel.setBounds (delayPanelBounds);
+    secOrderPanel.setBounds (orderPanelBounds);
+    inOutRndPanel.setBounds (inOutPanelBounds);
     bottomPanel.setBounds (bottomPanelBounds);
     ampPanPanel.setBounds (ampPanPanelBounds);
     eqPanel.setBounds (eqPanelBounds);

@@ -7,7 +7,9 @@
 #include "gui/editor/QoDucker_Panel.h"
 #include "gui/editor/Tarnix_AmpPanPanel.h"
 #include "gui/editor/Tarnix_BottomPanel.h"
+#include "gui/editor/Tarnix_InOutRndPanel.h"
 #include "gui/editor/Tarnix_MenuPanel.h"
+#include "gui/editor/Tarnix_SecOrderPanel.h"
 #include "params/ProcOrderData.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -40,6 +42,8 @@ public:
 
     Tarnix_DelayModeMainPanel delayModeMainPanel;
     Tarnix_MenuPanel menuPanel;
+    Tarnix_SecOrderPanel secOrderPanel;
+    Tarnix_InOutRndPanel inOutRndPanel;
     Tarnix_BottomPanel bottomPanel;
     Tarnix_AmpPanPanel ampPanPanel;
     Qo3BandEQ_Panel eqPanel;
