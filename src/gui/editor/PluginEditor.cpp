@@ -410,9 +410,10 @@ void TarnixAudioProcessorEditor::initializeAllParams()
 
 void TarnixAudioProcessorEditor::resetOrderStripToolbar()
 {
-    // TODO(order strip): restore the strip's toolbar from "TB:1 2 3 4 5 6" with its item
-    // factory and stop its pending-commit timer, once Tarnix_SecOrderPanel is a member of the
-    // main panel (mainPanel->secOrderPanel).
+    // The strip's toolbar goes back to the default order and forgets a pending write; the
+    // record and the stored property are reset by the caller.
+    if (mainPanel != nullptr)
+        mainPanel->secOrderPanel.resetToolbarOrder();
 }
 
 void TarnixAudioProcessorEditor::showAbout()

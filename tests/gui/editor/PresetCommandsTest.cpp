@@ -433,6 +433,12 @@ TEST_F (PresetCommandsTest, InitializeHonoursTheMasterLock)
         EXPECT_EQ (p.currentPresetPath, "");
         EXPECT_EQ (p.uistateTree.getProperty ("procorder").toString(), "TB:1 2 3 4 5 6");
         EXPECT_EQ (p.procOrderData.orderText, "TB:1 2 3 4 5 6");
+        // The hidden order strip's toolbar is back in the default order, with no write pending.
+        auto& bar = editor->mainPanel->secOrderPanel.orderBar;
+        ASSERT_EQ (bar.toolbar.getNumItems(), 6);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (bar.toolbar.getItemId (i), i + 1) << "item " << i;
+        EXPECT_FALSE (bar.isTimerRunning());
 
         // The order comes back in one undo step.
         p.undoManager.undo();
