@@ -10,7 +10,7 @@ PACKAGES=(
     libgl-dev lv2-dev
     libgtest-dev libbenchmark-dev
     libsleef-dev
-    xvfb xauth
+    xvfb xauth x11-utils
 )
 
 missing=()

@@ -33,7 +33,7 @@ TEST (EditorLifecycle, TheBaseLookStaysDefaultUntilTheLastEditorCloses)
     EXPECT_FALSE (baseLookIsDefault()) << "the framework's own look is back";
 }
 
-TEST (EditorLifecycle, OpeningAndClosingWhileAudioRunsIsClean)
+TEST (EditorLifecycle, OpeningAndClosingBesideARunningAudioThreadIsClean)
 {
     TarnixAudioProcessor processor;
     processor.setPlayConfigDetails (2, 2, 48000.0, 256);
