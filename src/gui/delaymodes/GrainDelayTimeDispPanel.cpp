@@ -1,6 +1,7 @@
 #include "gui/delaymodes/GrainDelayTimeDispPanel.h"
 
 #include "gui/delaymodes/DelayTimeTexts.h"
+#include "gui/delaymodes/QoDelayReadoutFace.h"
 #include "gui/delaymodes/DelayPageParts.h"
 #include "gui/delaymodes/Tarnix_GrainDelayPanel.h"
 
@@ -9,14 +10,7 @@
 GrainDelayTimeDispPanel::GrainDelayTimeDispPanel()
 {
     for (auto& label : valueLabels)
-    {
-        addAndMakeVisible (label);
-        label.setText ("-----", juce::dontSendNotification);
-        label.setLookAndFeel (&timeDispLook.get());
-        label.setEditable (false);
-        label.setJustificationType (juce::Justification::centred);
-        label.setColour (juce::Label::textColourId, colorTheme->getColour (0).darker (0.9f));
-    }
+        QoDelayReadoutFace::setUpValueLabel (*this, label, timeDispLook.get(), *colorTheme);
     setOpaque (true);
 }
 

@@ -8,15 +8,19 @@ QoDelayReadoutFace::QoDelayReadoutFace (juce::String leftCaption, juce::String r
     : captions { std::move (leftCaption), std::move (rightCaption) }
 {
     for (auto& label : valueLabels)
-    {
-        addAndMakeVisible (label);
-        label.setText ("-----", juce::dontSendNotification);
-        label.setLookAndFeel (&timeDispLook.get());
-        label.setEditable (false);
-        label.setJustificationType (juce::Justification::centred);
-        label.setColour (juce::Label::textColourId, colorTheme->getColour (0).darker (0.9f));
-    }
+        setUpValueLabel (*this, label, timeDispLook.get(), *colorTheme);
     setOpaque (true);
+}
+
+void QoDelayReadoutFace::setUpValueLabel (juce::Component& owner, juce::Label& label, juce::LookAndFeel& look,
+                                          const Tarnix_ColorTheme& theme)
+{
+    owner.addAndMakeVisible (label);
+    label.setText ("-----", juce::dontSendNotification);
+    label.setLookAndFeel (&look);
+    label.setEditable (false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (juce::Label::textColourId, theme.getColour (0).darker (0.9f));
 }
 
 QoDelayReadoutFace::~QoDelayReadoutFace()

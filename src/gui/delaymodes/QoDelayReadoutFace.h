@@ -21,6 +21,10 @@ public:
     void setValueTexts (const juce::String& left, const juce::String& right);
     juce::String getValueText (int side) const { return valueLabels[side == 0 ? 0 : 1].getText(); }
 
+    // A value field of a readout: "-----" until the first update, centred, dark green text.
+    static void setUpValueLabel (juce::Component& owner, juce::Label& label, juce::LookAndFeel& look,
+                                 const Tarnix_ColorTheme& theme);
+
     const juce::RectangleList<int>& getCaptionAreas() const noexcept { return captionAreas; }
     const juce::RectangleList<int>& getValueAreas() const noexcept { return valueAreas; }
 
