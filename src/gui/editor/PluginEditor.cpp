@@ -58,12 +58,10 @@ TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
 
     startTimer (timerPresetPickGuard, 1000);
 
-    // The lock follows the tree once more after the first restore has settled.
-    juce::Timer::callAfterDelay (masterLockRefreshMs,
-                                 [safeThis = juce::Component::SafePointer<TarnixAudioProcessorEditor> (this)] {
-                                     if (safeThis != nullptr)
-                                         safeThis->refreshMasterLock();
-                                 });
+    // The lock follows the tree once more after the first restore has settled. A timer of
+    // the editor's own, not a free-standing delayed call: closing the editor (or unloading the
+    // plug-in) within 1.8 s then leaves nothing behind.
+    startTimer (timerMasterLockRefresh, masterLockRefreshMs);
 
     applyCornerResizer (processor.resize_rightcorner);
     setSizeFromScale (processor.window_scalefactor);
@@ -75,6 +73,7 @@ TarnixAudioProcessorEditor::~TarnixAudioProcessorEditor()
     stopTimer (timerPresetPickGuard);
     stopTimer (timerRandomiserRelease);
     stopTimer (timerStoreWindowSize);
+    stopTimer (timerMasterLockRefresh);
     mainPanel.reset();
 }
 
@@ -164,6 +163,10 @@ void TarnixAudioProcessorEditor::timerCallback (int timerID)
             settings.updateAndSaveSettingFile();
             break;
         }
+
+        case timerMasterLockRefresh:
+            refreshMasterLock();
+            break;
 
         default:
             break;

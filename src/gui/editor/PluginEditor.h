@@ -79,7 +79,9 @@ public:
     {
         timerPresetPickGuard = 0,
         timerRandomiserRelease = 1,
-        timerStoreWindowSize = 2
+        timerStoreWindowSize = 2,
+        // One-shot: shows the stored master lock 1.8 s after opening.
+        timerMasterLockRefresh = 3
     };
 
     juce::SharedResourcePointer<QoCLAF_Base> baseLook;

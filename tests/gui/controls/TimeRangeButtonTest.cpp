@@ -55,6 +55,10 @@ TEST (TimeRangeButton, FreshSelectorLightsNothingAndHoldsIndexZero)
     EXPECT_EQ (selector.getSegment (1).getButtonText(), "Med");
     EXPECT_EQ (selector.getSegment (2).getButtonText(), "Long");
     EXPECT_TRUE (selector.isOpaque());
+    // The product's own wording, misspelling included.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (selector.getSegment (i).getTooltip(),
+                   "Delay Time Range: Sets the delya time range, short(30 ~ 300), med(100 ~ 1000), long(800 ~ 3200)");
 }
 
 // Row: s = max(0, trunc(W x 0.33333334)), o = trunc((W - 3s) x 0.5), segment k at (o + k s, 0, s, H).

@@ -239,10 +239,10 @@ TEST (Tarnix_InOutRndPanel, LockOpensFromTheTreeAndIsRefreshedOnce)
     EXPECT_EQ ((int) f.processor.uistateTree.getProperty ("masterlock"), 0);
 }
 
-TEST (Tarnix_InOutRndPanel, TheDelayedRefreshShowsTheTreeAndSkipsAClosedEditor)
+TEST (Tarnix_InOutRndPanel, TheDelayedRefreshShowsTheTreeAndAClosedEditorLeavesNothing)
 {
     // One editor stays open, one closes at once; 1.8 s later only the open one is refreshed,
-    // and the closed one's pending call (holding a safe pointer) finds nothing to do.
+    // and nothing of the closed one is left to fire (the sanitizer build checks for leaks).
     TarnixAudioProcessor open, closed;
     open.uistateTree.setProperty ("masterlock", 1, nullptr);
     closed.uistateTree.setProperty ("masterlock", 1, nullptr);
@@ -250,6 +250,7 @@ TEST (Tarnix_InOutRndPanel, TheDelayedRefreshShowsTheTreeAndSkipsAClosedEditor)
     openEditor (closed).reset();
     auto& lock = editor->mainPanel->inOutRndPanel.lockButton;
     ASSERT_TRUE (lock.getToggleState());
+    EXPECT_TRUE (editor->isTimerRunning (TarnixAudioProcessorEditor::timerMasterLockRefresh));
 
     open.uistateTree.setProperty ("masterlock", 0, nullptr);
     closed.uistateTree.setProperty ("masterlock", 0, nullptr);
@@ -258,6 +259,7 @@ TEST (Tarnix_InOutRndPanel, TheDelayedRefreshShowsTheTreeAndSkipsAClosedEditor)
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (TarnixAudioProcessorEditor::masterLockRefreshMs + 300);
     EXPECT_FALSE (lock.getToggleState()) << "refreshed once, without a write";
+    EXPECT_FALSE (editor->isTimerRunning (TarnixAudioProcessorEditor::timerMasterLockRefresh));
     EXPECT_EQ ((int) open.uistateTree.getProperty ("masterlock"), 0);
     EXPECT_EQ ((int) closed.uistateTree.getProperty ("masterlock"), 0);
 }
