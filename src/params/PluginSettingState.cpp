@@ -126,7 +126,7 @@ void PluginSettingState::selectPresetFolderLocation()
 
     // The chooser is owned here, so the callback cannot outlive this object. Zenity's chooser
     // changes the process's working directory: it is put back when the chooser is done.
-    folderChooser->launchAsync (juce::FileBrowserComponent::canSelectDirectories,
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [this, workingDirectory] (const juce::FileChooser& chooser) {
                                     workingDirectory.setAsCurrentWorkingDirectory();
                                     applyPresetFolderChoice (chooser.getResult());

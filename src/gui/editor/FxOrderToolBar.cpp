@@ -37,8 +37,15 @@ FxOrderToolBar::~FxOrderToolBar()
 
 void FxOrderToolBar::restoreOrder (const juce::String& text)
 {
-    if (text.startsWith ("TB:"))
-        toolbar.restoreFromString (itemFactory, firstSixIds (text));
+    if (! text.startsWith ("TB:"))
+        return;
+    // A token that reads as id 0 (not a number, "0") makes no item either way; the framework
+    // asserts on it, so it is left out here.
+    juce::String order ("TB:");
+    for (const auto& token : juce::StringArray::fromTokens (firstSixIds (text).substring (3), false))
+        if (token.getIntValue() != 0)
+            order << (order.length() > 3 ? " " : "") << token;
+    toolbar.restoreFromString (itemFactory, order);
 }
 
 juce::String FxOrderToolBar::firstSixIds (const juce::String& text)

@@ -189,6 +189,11 @@ Tarnix_MenuPanel::Tarnix_MenuPanel()
 
 Tarnix_MenuPanel::~Tarnix_MenuPanel()
 {
+    if (auto* box = confirmationBox.getComponent())
+    {
+        box->setLookAndFeel (nullptr);
+        box->dismiss();
+    }
     for (auto* b : { &versionButton, &menuButton, &presetButton, &prevButton, &nextButton, &saveButton, &saveAsButton,
                      &undoButton, &redoButton })
         b->setLookAndFeel (nullptr);
@@ -218,6 +223,7 @@ void Tarnix_MenuPanel::openOverwriteConfirmation()
     const auto save = saveButton.getBounds() + getPosition();
     const auto pointAt = save.translated (save.getWidth(), save.getHeight());
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (confirmation), pointAt, parent);
+    confirmationBox = &box;
     box.setLookAndFeel (&presetButtonLook.get());
     box.setColour (juce::BubbleComponent::backgroundColourId, colorTheme->getColour (4));
     box.setColour (juce::BubbleComponent::outlineColourId, colorTheme->getColour (3).darker (0.1f));

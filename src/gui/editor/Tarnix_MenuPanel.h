@@ -64,5 +64,9 @@ public:
     std::array<juce::Label, 2> logoLabels;
 
 private:
+    // The open confirmation, if any: it lives on its own (the modal manager deletes it) and
+    // must let go of this bar's shared look before the look can go with the bar.
+    juce::Component::SafePointer<juce::CallOutBox> confirmationBox;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnix_MenuPanel)
 };

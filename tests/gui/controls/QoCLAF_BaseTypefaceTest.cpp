@@ -54,6 +54,9 @@ TEST_F (TypefaceLookup, EachNameSelectsItsEmbeddedFaceDirectlyAndThroughTheDefau
         }
 
         // Through an ordinary font while the base is the default: what every text in the editor gets.
+        // The framework's typeface cache asserts on an empty name, so that one is asked directly only.
+        if (c.name.isEmpty())
+            continue;
         const juce::Font font (c.name, 14.0f, juce::Font::bold);
         const auto resolved = font.getTypefacePtr();
         ASSERT_NE (resolved, nullptr);

@@ -192,9 +192,13 @@ TEST_F (Tarnix_MenuPanelTest, ButtonsReachTheEditorAndTheUndoManager)
 
 TEST_F (Tarnix_MenuPanelTest, ConfirmationSendsItsCommandOnceAndCloses)
 {
+    // The call-out takes the keyboard focus: its window must be on screen.
+    ASSERT_TRUE (guitest::requireDisplay());
     TarnixAudioProcessor p;
     p.window_scalefactor = 1.0f; // whatever an earlier test stored: the default window
     RecordingEditor editor (p);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
     auto& bar = editor.mainPanel->menuPanel;
 
     for (const int which : { 0, 1 })
@@ -246,10 +250,13 @@ TEST_F (Tarnix_MenuPanelTest, WithoutEditorOrParentNothingHappens)
         b->onClick();
     EXPECT_EQ (bar.getNumChildComponents(), 11);
 
-    // Inside a plain parent the confirmation opens, but its buttons send nothing.
+    // Inside a plain parent on screen the confirmation opens, but its buttons send nothing.
+    ASSERT_TRUE (guitest::requireDisplay());
     juce::Component parent;
     parent.setSize (948, 390);
     parent.addAndMakeVisible (bar);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
     bar.saveButton.onClick();
     ASSERT_EQ (parent.getNumChildComponents(), 2);
     auto* box = dynamic_cast<juce::CallOutBox*> (parent.getChildComponent (1));
@@ -303,8 +310,11 @@ TEST_F (Tarnix_MenuPanelTest, MenusOpenOnScreenAndTheButtonsReturnToNormal)
 
 TEST_F (Tarnix_MenuPanelTest, ClosingTheEditorWithTheConfirmationOpenIsSafe)
 {
+    ASSERT_TRUE (guitest::requireDisplay());
     TarnixAudioProcessor p;
     auto editor = std::make_unique<RecordingEditor> (p);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
     editor->mainPanel->menuPanel.saveButton.onClick();
     juce::Component::SafePointer<juce::Component> box;
     for (auto* child : editor->mainPanel->getChildren())
