@@ -103,6 +103,12 @@ public:
     // later, clears the delay lines and fades back in 50 ms after that. Message thread.
     void handOverPreset (std::unique_ptr<juce::XmlElement> element);
 
+    // The state shown came from a drop or a paste since the last pick or save, so the current
+    // preset file no longer holds it and Overwrite saves as a new file. It describes the session,
+    // not a window (hosts delete the editor whenever it closes), and is never saved. Message thread.
+    void setStateFromElsewhere (bool fromElsewhere) noexcept { stateFromElsewhere = fromElsewhere; }
+    bool isStateFromElsewhere() const noexcept { return stateFromElsewhere; }
+
     // Sets a new target for the output fade; the audio thread starts the ramp from its
     // current value at its next block. Any thread.
     void setOutputFadeTarget (float target) noexcept;
@@ -180,6 +186,7 @@ private:
     std::atomic<juce::uint32> modifiedMarkRequestMs { 0 };
     std::unordered_map<juce::String, ParamRoute> paramRoutes;
     juce::uint32 lastInputLevelReportSeen = 0;
+    bool stateFromElsewhere = false;
 
     // Host state handed over on another thread, waiting for the message thread.
     class PendingStateApplier : public juce::AsyncUpdater

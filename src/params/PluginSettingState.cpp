@@ -116,21 +116,15 @@ juce::File PluginSettingState::getFolderChooserStartLocation() const
 
 void PluginSettingState::selectPresetFolderLocation()
 {
-    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
-    folderChooser = std::make_unique<juce::FileChooser> ("Select Preset Folder of Calvix free",
-                                                         getFolderChooserStartLocation(),
-                                                         juce::String(),
-                                                         true,
-                                                         false,
-                                                         nullptr);
-
-    // The chooser is owned here, so the callback cannot outlive this object. Zenity's chooser
-    // changes the process's working directory: it is put back when the chooser is done.
-    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-                                [this, workingDirectory] (const juce::FileChooser& chooser) {
-                                    workingDirectory.setAsCurrentWorkingDirectory();
-                                    applyPresetFolderChoice (chooser.getResult());
-                                });
+    // The slot replaces an older chooser and keeps the host's working directory.
+    folderChooser.launch (std::make_unique<juce::FileChooser> ("Select Preset Folder of Calvix free",
+                                                               getFolderChooserStartLocation(),
+                                                               juce::String(),
+                                                               true,
+                                                               false,
+                                                               nullptr),
+                          juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                          [this] (const juce::FileChooser& chooser) { applyPresetFolderChoice (chooser.getResult()); });
 }
 
 void PluginSettingState::applyPresetFolderChoice (const juce::File& chosen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/QoMidiLearnHandler.h"
+#include "platform/QoChooserSlot.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -62,7 +63,7 @@ public:
     juce::String stateRootTag { "TARNIXFREE" };
     std::atomic<bool> initialRestore { true };
     std::atomic<bool> stateLoading { false };
-    std::unique_ptr<juce::FileChooser> folderChooser;
+    QoChooserSlot folderChooser;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSettingState)

@@ -256,7 +256,7 @@ void TarnixAudioProcessorEditor::pickPreset (int id)
             if (handOver (presetfiles::readArchive (file)))
             {
                 pluginProcessor->currentPresetPath = path;
-                stateFromElsewhere = false;
+                pluginProcessor->setStateFromElsewhere (false);
             }
         }
     }
@@ -288,7 +288,7 @@ void TarnixAudioProcessorEditor::filesDropped (const juce::StringArray& files, i
         return;
     // The current file stays (the arrows step from it), but it no longer holds what is shown.
     if (handOver (presetfiles::readArchive (file)))
-        stateFromElsewhere = true;
+        pluginProcessor->setStateFromElsewhere (true);
 }
 
 void TarnixAudioProcessorEditor::presetArrow (int direction)
@@ -303,13 +303,11 @@ void TarnixAudioProcessorEditor::presetArrow (int direction)
 void TarnixAudioProcessorEditor::savePreset (int mode)
 {
     const auto path = pluginProcessor->currentPresetPath;
-    if (mode == 0 && juce::File::isAbsolutePath (path) && ! stateFromElsewhere)
+    if (mode == 0 && juce::File::isAbsolutePath (path) && ! pluginProcessor->isStateFromElsewhere())
     {
         const juce::File current (path);
         const auto entry = current.withFileExtension ("qopreset");
-        if (writePresetArchive (current.withFileExtension ("zip"), entry.getFileName(),
-                                entry.getFileNameWithoutExtension()))
-            stateFromElsewhere = false;
+        writePresetArchive (current.withFileExtension ("zip"), entry.getFileName(), entry.getFileNameWithoutExtension());
         return;
     }
 
@@ -317,21 +315,17 @@ void TarnixAudioProcessorEditor::savePreset (int mode)
     if (start.isEmpty())
         start = pluginProcessor->presetLocation.toString();
 
-    saveChooser = std::make_unique<juce::FileChooser> ("Save preset as...",
-                                                       juce::File::isAbsolutePath (start) ? juce::File (start)
-                                                                                          : juce::File(),
-                                                       "*.qopreset; *.zip", true, false, nullptr);
-
-    // Zenity's chooser changes the process's working directory: put it back when it is done.
-    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
     juce::Component::SafePointer<TarnixAudioProcessorEditor> self (this);
-    saveChooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                  | juce::FileBrowserComponent::warnAboutOverwriting,
-                              [self, workingDirectory] (const juce::FileChooser& chooser) {
-                                  workingDirectory.setAsCurrentWorkingDirectory();
-                                  if (self != nullptr)
-                                      self->saveAsChosen (chooser.getResult());
-                              });
+    saveChooser.launch (std::make_unique<juce::FileChooser> ("Save preset as...",
+                                                             juce::File::isAbsolutePath (start) ? juce::File (start)
+                                                                                                : juce::File(),
+                                                             "*.qopreset; *.zip", true, false, nullptr),
+                        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                            | juce::FileBrowserComponent::warnAboutOverwriting,
+                        [self] (const juce::FileChooser& chooser) {
+                            if (self != nullptr)
+                                self->saveAsChosen (chooser.getResult());
+                        });
 }
 
 void TarnixAudioProcessorEditor::saveAsChosen (const juce::File& chosen)
@@ -368,7 +362,7 @@ void TarnixAudioProcessorEditor::finishSaveAs (const presetfiles::SaveAsTarget& 
     {
         pluginProcessor->lastSaveFolder = folder.getFullPathName();
         pluginProcessor->currentPresetPath = target.archive.getFullPathName();
-        stateFromElsewhere = false;
+        pluginProcessor->setStateFromElsewhere (false);
     }
 }
 
@@ -454,6 +448,6 @@ void TarnixAudioProcessorEditor::pastePresetText (const juce::String& text)
 {
     // The path stays for the arrows; Overwrite must not put this state into that file.
     if (handOver (qo::safexml::parse (text)))
-        stateFromElsewhere = true;
+        pluginProcessor->setStateFromElsewhere (true);
     startTimer (timerPresetPickGuard, 200);
 }

@@ -7,6 +7,7 @@
 #include "gui/editor/PresetFiles.h"
 #include "gui/editor/QoMainMenuHandler.h"
 #include "gui/editor/Tarnix_MainPanel.h"
+#include "platform/QoChooserSlot.h"
 
 #include <functional>
 #include <memory>
@@ -96,12 +97,9 @@ public:
     TarnixAudioProcessor* pluginProcessor = nullptr;
     std::unique_ptr<QoMessageWindow> messageWindow;
     bool presetPickGuard = false;
-    // The loaded state came from a drop or a paste: the current file is not what is shown, so
-    // Overwrite saves as a new file until the next pick or save.
-    bool stateFromElsewhere = false;
     juce::Value loadingValue;
     juce::Value guiRefreshValue;
-    std::unique_ptr<juce::FileChooser> saveChooser;
+    QoChooserSlot saveChooser;
 
 private:
     // Hands an element to the processor; true when it carries the state's root tag.

@@ -98,7 +98,9 @@ bool writeArchive (const juce::File& archive, const juce::String& entryName, con
     if (entryName.isEmpty())
         return false;
 
-    const juce::TemporaryFile temp (archive);
+    // Hidden (".<name>_temp….zip") beside the archive: a save cut short by a dying host leaves
+    // nothing the preset menu lists, and the final rename stays within one folder.
+    const juce::TemporaryFile temp (archive, juce::TemporaryFile::useHiddenFile);
     bool written = false;
     {
         auto stream = openStream (temp.getFile());

@@ -37,7 +37,7 @@ SaveAsTarget saveAsTarget (const juce::File& chosen);
 using StreamOpener = std::function<std::unique_ptr<juce::OutputStream> (const juce::File&)>;
 std::unique_ptr<juce::OutputStream> openFileStream (const juce::File& file);
 
-// Writes the archive through a temporary file beside it and replaces the old archive only
+// Writes the archive through a hidden temporary file beside it and replaces the old archive only
 // when every byte was written: a failure leaves the old archive as it was and no temporary.
 bool writeArchive (const juce::File& archive, const juce::String& entryName, const juce::String& xmlText,
                    const StreamOpener& openStream = openFileStream);

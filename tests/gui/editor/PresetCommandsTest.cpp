@@ -296,11 +296,11 @@ TEST_F (PresetCommandsTest, DropsLoadTheFirstExactZipAndOverwriteThenSavesAsNew)
     editor->filesDropped ({ other.getFullPathName() }, 3, 4);
     EXPECT_TRUE (handedOver());
     EXPECT_EQ (p.currentPresetPath, current.getFullPathName()) << "the arrows still step from the picked file";
-    EXPECT_TRUE (editor->stateFromElsewhere);
+    EXPECT_TRUE (processor->isStateFromElsewhere());
 
     // A save as makes the file current again; Overwrite then writes it.
     editor->saveAsChosen (root.getChildFile ("Fresh"));
-    EXPECT_FALSE (editor->stateFromElsewhere);
+    EXPECT_FALSE (processor->isStateFromElsewhere());
     EXPECT_EQ (p.currentPresetPath, root.getChildFile ("Fresh.zip").getFullPathName());
 }
 
@@ -316,14 +316,86 @@ TEST_F (PresetCommandsTest, OverwriteAfterADropSavesAsNew)
     editor->filesDropped ({ other.getFullPathName() }, 0, 0);
     // The dropped state may not go into Current.zip: the save-as chooser opens instead.
     editor->menuItemSelected (QoMainMenuHandler::cmdOverwrite);
-    EXPECT_NE (editor->saveChooser, nullptr);
+    EXPECT_NE (editor->saveChooser.get(), nullptr);
     EXPECT_EQ (bytesOf (current), before);
     editor->saveChooser.reset();
 
     // Without the drop, Overwrite writes the file and opens nothing.
-    editor->stateFromElsewhere = false;
+    processor->setStateFromElsewhere (false);
     editor->menuItemSelected (QoMainMenuHandler::cmdOverwrite);
-    EXPECT_EQ (editor->saveChooser, nullptr);
+    EXPECT_EQ (editor->saveChooser.get(), nullptr);
+}
+
+// The drop or paste is remembered by the session: hosts delete the editor whenever its window
+// closes, and the next editor's Overwrite must still not put that state into the picked file.
+TEST_F (PresetCommandsTest, OverwriteAfterADropOrPasteSavesAsNewAcrossAClosedEditor)
+{
+    ASSERT_TRUE (guitest::requireDisplay());
+    auto& p = *processor;
+    setParam (p, 5, 0.25f);
+    editor->saveAsChosen (root.getChildFile ("Picked"));
+    const auto picked = root.getChildFile ("Picked.zip");
+    const auto other = scopedHome.home.getChildFile ("Other.zip");
+    setParam (p, 5, 0.75f);
+    ASSERT_TRUE (presetfiles::writeArchive (other, "Other.qopreset", editor->copyPresetText()));
+    const auto pastedText = editor->copyPresetText();
+
+    const std::function<void()> fromElsewhere[] = {
+        [&] { editor->pastePresetText (pastedText); },
+        [&] { editor->filesDropped ({ other.getFullPathName() }, 0, 0); },
+    };
+    for (size_t i = 0; i < std::size (fromElsewhere); ++i)
+    {
+        SCOPED_TRACE (i == 0 ? "paste" : "drop");
+        auto folder = root.getFullPathName();
+        juce::String none;
+        ASSERT_EQ (editor->presetSelectArrow (true, none, folder), 1);
+        editor->presetPickGuard = false;
+        editor->menuItemSelected (1);
+        ASSERT_EQ (p.currentPresetPath, picked.getFullPathName());
+        p.timerCallback (TarnixAudioProcessor::jobPendingPresetLoad);
+        resetHandOver();
+        const auto before = bytesOf (picked);
+        const auto name = p.presetNameValue.toString();
+
+        fromElsewhere[i]();
+        ASSERT_TRUE (handedOver());
+        p.timerCallback (TarnixAudioProcessor::jobPendingPresetLoad);
+        resetHandOver();
+
+        editor.reset();
+        editor = openEditor (p);
+        ASSERT_NE (editor, nullptr);
+        editor->menuItemSelected (QoMainMenuHandler::cmdOverwrite);
+        EXPECT_NE (editor->saveChooser.get(), nullptr) << "Overwrite acts as Save as new";
+        EXPECT_EQ (bytesOf (picked), before);
+        EXPECT_EQ (p.currentPresetPath, picked.getFullPathName());
+        EXPECT_EQ (p.presetNameValue.toString(), name);
+        editor->saveChooser.reset();
+    }
+
+    // Never part of the state a host or a preset keeps.
+    ASSERT_TRUE (p.isStateFromElsewhere());
+    juce::XmlElement flagged (p.stateRootTag), clear (p.stateRootTag);
+    p.saveStateToXML (flagged);
+    p.setStateFromElsewhere (false);
+    p.saveStateToXML (clear);
+    EXPECT_TRUE (flagged.isEquivalentTo (&clear, false));
+
+    // The next pick clears it: Overwrite then writes the picked file and opens nothing.
+    p.setStateFromElsewhere (true);
+    auto folder = root.getFullPathName();
+    juce::String none;
+    ASSERT_EQ (editor->presetSelectArrow (true, none, folder), 1);
+    editor->presetPickGuard = false;
+    editor->menuItemSelected (1);
+    EXPECT_FALSE (p.isStateFromElsewhere());
+    p.timerCallback (TarnixAudioProcessor::jobPendingPresetLoad);
+    setParam (p, 5, 0.5f);
+    const auto before = bytesOf (picked);
+    editor->menuItemSelected (QoMainMenuHandler::cmdOverwrite);
+    EXPECT_EQ (editor->saveChooser.get(), nullptr);
+    EXPECT_NE (bytesOf (picked), before);
 }
 
 TEST_F (PresetCommandsTest, ArrowsStepThroughTheFolder)
@@ -381,7 +453,7 @@ TEST_F (PresetCommandsTest, PasteHandsOverParsedTextOnlyAndKeepsThePath)
     p.timerCallback (TarnixAudioProcessor::jobPendingPresetLoad);
     EXPECT_EQ (rawValue (p, 5), copied);
     EXPECT_EQ (p.currentPresetPath, "/kept.zip");
-    EXPECT_TRUE (editor->stateFromElsewhere);
+    EXPECT_TRUE (processor->isStateFromElsewhere());
 }
 
 TEST_F (PresetCommandsTest, ClipboardCopyAndPaste)
@@ -542,13 +614,84 @@ TEST_F (PresetCommandsTest, FolderAndLinksGoToXdgOpenAsOneArgument)
 }
 #endif
 
-TEST_F (PresetCommandsTest, FolderChooserKeepsTheWorkingDirectory)
+// The working directory is the host's. External choosers (zenity here, a stand-in that only
+// waits) move it while open; it must be back whenever one goes: answered, replaced, or deleted
+// with the editor or the processor, in any order.
+TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverTheyGo)
 {
     ASSERT_TRUE (guitest::requireDisplay());
-    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    StandInZenity zenity (scopedHome.home);
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        // An earlier test of this process already settled on JUCE's own chooser: run alone.
+        ASSERT_EQ (std::getenv ("TARNIX_CHOOSER_ALONE"), nullptr) << "the stand-in zenity is not used";
+        qo::test::ScopedEnv alone ("TARNIX_CHOOSER_ALONE", std::string ("1"));
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray {
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+            juce::String ("--gtest_filter=") + info->test_suite_name() + "." + info->name() }));
+        const auto output = child.readAllProcessOutput();
+        EXPECT_EQ (child.getExitCode(), 0u) << output;
+        return;
+    }
+
+    const auto hostDirectory = scopedHome.home.getChildFile ("host");
+    ASSERT_TRUE (hostDirectory.createDirectory());
+    struct Restore
+    {
+        juce::File dir;
+        ~Restore() { dir.setAsCurrentWorkingDirectory(); }
+    } restore { juce::File::getCurrentWorkingDirectory() };
+    ASSERT_TRUE (hostDirectory.setAsCurrentWorkingDirectory());
+    const auto cwd = [] { return juce::File::getCurrentWorkingDirectory(); };
+    const auto folderBefore = processor->presetLocation.toString();
+
+    // Save as, replaced by a second one, then gone with the editor.
+    editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs);
+    ASSERT_EQ (zenity.pids (1).size(), 1);
+    EXPECT_EQ (cwd(), root) << "the external chooser moves the directory while it is open";
+    editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs);
+    ASSERT_EQ (zenity.pids (2).size(), 2);
+    editor.reset();
+    EXPECT_EQ (cwd(), hostDirectory) << "replaced, then closed with the editor";
+
+    // The folder chooser answers (the user cancels: the stand-in ends without output).
+    editor = openEditor (*processor);
     editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
-    EXPECT_NE (processor->folderChooser, nullptr);
+    ASSERT_EQ (zenity.pids (3).size(), 3);
+    EXPECT_EQ (cwd(), scopedHome.home);
+    ::kill (zenity.pids (3)[2], SIGTERM);
+    for (int i = 0; i < 100 && cwd() != hostDirectory; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (cwd(), hostDirectory) << "answered";
+    EXPECT_EQ (processor->presetLocation.toString(), folderBefore) << "a dismissed chooser keeps the folder";
+
+    // Two choosers open at once, the first to open going first: the second must not have
+    // taken the first one's directory for the host's.
+    editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
+    ASSERT_EQ (zenity.pids (4).size(), 4);
+    editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs);
+    ASSERT_EQ (zenity.pids (5).size(), 5);
     processor->folderChooser.reset();
-    EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), cwd);
-    EXPECT_EQ (processor->presetLocation.toString(), root.getFullPathName()) << "a dismissed chooser keeps the folder";
+    EXPECT_EQ (cwd(), hostDirectory) << "folder chooser deleted";
+    editor->saveChooser.reset();
+    EXPECT_EQ (cwd(), hostDirectory) << "save chooser deleted";
+
+    // A folder chooser replaced, then gone with the processor.
+    editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
+    ASSERT_EQ (zenity.pids (6).size(), 6);
+    editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
+    ASSERT_EQ (zenity.pids (7).size(), 7);
+    editor.reset();
+    processor.reset();
+    EXPECT_EQ (cwd(), hostDirectory) << "replaced, then deleted with the processor";
+
+    // Every chooser that went was killed.
+    for (const int pid : zenity.pids())
+    {
+        for (int i = 0; i < 500 && StandInZenity::isRunning (pid); ++i)
+            juce::Thread::sleep (10);
+        EXPECT_FALSE (StandInZenity::isRunning (pid)) << pid;
+    }
 }

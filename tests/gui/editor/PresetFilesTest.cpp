@@ -130,6 +130,61 @@ TEST_F (PresetFilesTest, FailedWriteLeavesTheOldArchiveAndNoTemporary)
     EXPECT_FALSE (home.getChildFile ("gone").exists());
 }
 
+// A save cut short once its temporary is complete (a host that dies before the rename) leaves
+// nothing the preset menu lists, in the preset folder or in a subfolder of it. The seam: the
+// bytes go to the real temporary, and the menu is scanned when its stream closes.
+TEST_F (PresetFilesTest, ASaveCutShortLeavesNothingInThePresetMenu)
+{
+    struct ScanOnClose : juce::OutputStream
+    {
+        ScanOnClose (const juce::File& f, std::function<void()> scan) : out (f), onClose (std::move (scan)) {}
+        ~ScanOnClose() override
+        {
+            out.flush();
+            onClose();
+        }
+        void flush() override { out.flush(); }
+        bool setPosition (juce::int64 pos) override { return out.setPosition (pos); }
+        juce::int64 getPosition() override { return out.getPosition(); }
+        bool write (const void* d, size_t n) override { return out.write (d, n); }
+
+        juce::FileOutputStream out;
+        std::function<void()> onClose;
+    };
+
+    const auto root = home.getChildFile ("Presets");
+    for (const auto& folder : { root, root.getChildFile ("Leads") })
+    {
+        SCOPED_TRACE (folder.getFullPathName());
+        ASSERT_TRUE (folder.createDirectory());
+        const auto archive = folder.getChildFile ("Lead.zip");
+        juce::File temporary;
+        juce::int64 temporarySize = 0;
+        juce::StringArray listed;
+        const auto opener = [&] (const juce::File& f) -> std::unique_ptr<juce::OutputStream> {
+            temporary = f;
+            return std::make_unique<ScanOnClose> (f, [&] {
+                temporarySize = temporary.getSize();
+                QoMainMenuHandler menus;
+                juce::PopupMenu menu;
+                auto rootText = root.getFullPathName();
+                juce::String current;
+                menus.addFilesToMenu (&menu, rootText, current);
+                listed = menus.presetFiles;
+            });
+        };
+
+        ASSERT_TRUE (presetfiles::writeArchive (archive, "Lead.qopreset", state, opener));
+        EXPECT_GT (temporarySize, 0) << "the scan saw the complete temporary";
+        EXPECT_EQ (temporary.getParentDirectory(), folder) << "beside the archive: the rename stays atomic";
+        EXPECT_FALSE (listed.contains (temporary.getFullPathName())) << temporary.getFileName();
+        for (const auto& path : listed)
+            EXPECT_TRUE (juce::File (path).getFileName() == "Lead.zip") << path;
+        EXPECT_FALSE (temporary.exists());
+        EXPECT_TRUE (archive.existsAsFile());
+    }
+}
+
 TEST_F (PresetFilesTest, ReadsTheFirstEntryWhateverItsNameAndEncoding)
 {
     const auto utf16 = [&] {

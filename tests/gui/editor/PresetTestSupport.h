@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/wait.h>
+
 namespace presettest
 {
 inline std::unique_ptr<TarnixAudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
@@ -121,5 +124,68 @@ public:
 
 private:
     std::unique_ptr<qo::test::ScopedEnv> path;
+};
+
+// Puts a stand-in zenity first on PATH (and leaves KDE's kdialog out of the choice): JUCE then
+// runs it for every chooser. It records its process id, changes nothing and waits to be killed.
+// Whatever is still running when this goes is killed and reaped. JUCE decides once per process
+// whether an external chooser exists, so this must be in place before the process's first chooser.
+class StandInZenity
+{
+public:
+    explicit StandInZenity (const juce::File& home)
+        : bin (home.getChildFile ("zenity-bin")), pidFile (home.getChildFile ("zenity-pids.txt"))
+    {
+        bin.createDirectory();
+        auto fake = bin.getChildFile ("zenity");
+        fake.replaceWithText ("#!/bin/sh\necho $$ >> \"" + pidFile.getFullPathName() + "\"\nexec sleep 300\n", false,
+                              false, "\n");
+        fake.setExecutePermission (true);
+        const char* oldPath = std::getenv ("PATH");
+        path = std::make_unique<qo::test::ScopedEnv> (
+            "PATH", bin.getFullPathName().toStdString() + ":" + (oldPath != nullptr ? oldPath : "/usr/bin:/bin"));
+    }
+
+    // Only a process that is still a child of this one is killed: an id that was already
+    // reaped may belong to someone else by now.
+    ~StandInZenity()
+    {
+        for (const int pid : readPids())
+            if (::waitpid (pid, nullptr, WNOHANG) == 0 && ::kill (pid, SIGKILL) == 0)
+                ::waitpid (pid, nullptr, 0);
+    }
+
+    // True while the stand-in runs (a killed one that nobody reaped yet counts as gone).
+    static bool isRunning (int pid)
+    {
+        const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+        const auto state = stat.fromLastOccurrenceOf (")", false, false).trim();
+        return stat.isNotEmpty() && ! state.startsWithChar ('Z');
+    }
+
+    // The ids of the stand-ins started so far, after waiting (at most 5 s) for `expected` of them.
+    juce::Array<int> pids (int expected = 0) const
+    {
+        for (int i = 0; i < 500 && readPids().size() < expected; ++i)
+            juce::Thread::sleep (10);
+        return readPids();
+    }
+
+    const juce::File bin, pidFile;
+
+private:
+    juce::Array<int> readPids() const
+    {
+        juce::StringArray lines;
+        lines.addLines (pidFile.loadFileAsString());
+        lines.removeEmptyStrings();
+        juce::Array<int> result;
+        for (const auto& line : lines)
+            result.add (line.getIntValue());
+        return result;
+    }
+
+    std::unique_ptr<qo::test::ScopedEnv> path;
+    qo::test::ScopedEnv kde { "KDE_FULL_SESSION", std::nullopt };
 };
 } // namespace presettest

@@ -1,0 +1,165 @@
+#include "gui/GuiTestSupport.h"
+#include "gui/XServerCapture.h"
+#include "gui/editor/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace presettest;
+
+// Every dialog of the editor, opened in a real window and closed: with no input event after
+// the close, the window on the X server must show what the editor paints. (A chooser's picture
+// that stays until the mouse moves is the fault this guards against.)
+namespace
+{
+void pump (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+juce::Button* findButton (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->getButtonText() == text)
+            return button;
+        if (auto* found = findButton (*child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Pixels that differ by more than `tolerance` in a channel; `diff` shows them in red.
+int countDiffering (const juce::Image& screen, const juce::Image& painted, int tolerance, juce::Image& diff)
+{
+    const int w = juce::jmin (screen.getWidth(), painted.getWidth());
+    const int h = juce::jmin (screen.getHeight(), painted.getHeight());
+    diff = juce::Image (juce::Image::ARGB, juce::jmax (1, w), juce::jmax (1, h), true);
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const bool same = guitest::colourNear (screen.getPixelAt (x, y), painted.getPixelAt (x, y), tolerance);
+            diff.setPixelAt (x, y, same ? painted.getPixelAt (x, y).withMultipliedAlpha (0.25f) : juce::Colours::red);
+            n += same ? 0 : 1;
+        }
+    return n + std::abs (screen.getWidth() * screen.getHeight() - painted.getWidth() * painted.getHeight());
+}
+
+class DialogRepaintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (scopedHome.created);
+        root = scopedHome.home.getChildFile ("Presets");
+        ASSERT_TRUE (root.createDirectory());
+        processor = std::make_unique<TarnixAudioProcessor>();
+        processor->initialRestore = false;
+        processor->presetLocation = root.getFullPathName();
+        processor->window_scalefactor = 1.0f;
+        editor = openEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (950, 390);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+        pump (50);
+    }
+
+    juce::Component* modal() const { return juce::ModalComponentManager::getInstance()->getModalComponent (0); }
+
+    // Clicks a button of the dialog that is up (as the user would: the click is posted).
+    void clickInModal (const juce::String& text)
+    {
+        auto* dialog = modal();
+        ASSERT_NE (dialog, nullptr);
+        auto* button = findButton (*dialog, text);
+        ASSERT_NE (button, nullptr) << text;
+        button->triggerClick();
+    }
+
+    qo::test::ScopedHomeFolder scopedHome;
+    juce::File root;
+    std::unique_ptr<TarnixAudioProcessor> processor;
+    std::unique_ptr<TarnixAudioProcessorEditor> editor;
+};
+} // namespace
+
+TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput)
+{
+    ASSERT_TRUE (guitest::requireDisplay());
+    // Overwrite needs a current file, and the replace question an existing archive.
+    editor->saveAsChosen (root.getChildFile ("Current"));
+    ASSERT_TRUE (root.getChildFile ("Current.zip").existsAsFile());
+
+    // The editor in the middle of the screen, where the choosers and alerts centre themselves.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    editor->setTopLeftPosition (screen.getCentre() - juce::Point<int> (editor->getWidth() / 2, editor->getHeight() / 2));
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pump (400);
+
+    struct Dialog
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    auto& bar = editor->mainPanel->menuPanel;
+    const Dialog dialogs[] = {
+        { "save-as chooser", [&] { editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs); },
+          [&] { clickInModal ("Cancel"); } },
+        { "folder chooser", [&] { editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder); },
+          [&] { clickInModal ("Cancel"); } },
+        { "overwrite question", [&] { bar.saveButton.onClick(); }, [&] { clickInModal ("Overwrite"); } },
+        { "replace question", [&] { editor->saveAsChosen (root.getChildFile ("Current")); },
+          [&] { clickInModal ("Cancel"); } },
+        { "about window", [&] { editor->menuItemSelected (QoMainMenuHandler::cmdAbout); },
+          [&] {
+              auto* window = editor->messageWindow.get();
+              ASSERT_NE (window, nullptr);
+              const juce::Point<float> at (20.0f, 20.0f);
+              const auto now = juce::Time::getCurrentTime();
+              window->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                                   juce::ModifierKeys::leftButtonModifier,
+                                                   juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                   window, window, now, at, now, 1, false));
+          } },
+    };
+
+    guitest::Sheet sheet (juce::Colour (0xff808080), 2000);
+    for (const auto& dialog : dialogs)
+    {
+        SCOPED_TRACE (dialog.name);
+        juce::Image diff;
+        const auto before = guitest::grabFromXServer (*editor);
+        ASSERT_FALSE (before.isNull()) << "the window could not be read back from the X server";
+        EXPECT_LT (countDiffering (before, guitest::render (*editor), 8, diff), 50) << "before opening";
+
+        dialog.open();
+        pump (400);
+        const auto open = guitest::grabFromXServer (*editor);
+        // The dialog was on screen over the editor: otherwise a picture left behind could not be seen.
+        EXPECT_GT (countDiffering (open, before, 8, diff), 2000) << "dialog not on screen";
+
+        dialog.close();
+        for (int i = 0; i < 50 && modal() != nullptr; ++i)
+            pump (20);
+        EXPECT_EQ (modal(), nullptr) << "the dialog closed";
+        pump (400);
+
+        const auto closed = guitest::grabFromXServer (*editor);
+        const auto painted = guitest::render (*editor);
+        const int differing = countDiffering (closed, painted, 8, diff);
+        EXPECT_LT (differing, 50) << differing << " pixels on screen differ from the editor's own paint";
+
+        sheet.add (open.rescaled (open.getWidth() / 2, open.getHeight() / 2), juce::String (dialog.name) + ": open");
+        sheet.add (closed.rescaled (closed.getWidth() / 2, closed.getHeight() / 2), "closed, on screen");
+        sheet.add (diff.rescaled (diff.getWidth() / 2, diff.getHeight() / 2), "differing (red)");
+    }
+    sheet.write ("DialogRepaint_closedDialogs");
+    editor->removeFromDesktop();
+}
