@@ -644,27 +644,27 @@ TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverThey
         ~Restore() { dir.setAsCurrentWorkingDirectory(); }
     } restore { juce::File::getCurrentWorkingDirectory() };
     ASSERT_TRUE (hostDirectory.setAsCurrentWorkingDirectory());
-    const auto cwd = [] { return juce::File::getCurrentWorkingDirectory(); };
+    const auto cwd = [] { return juce::File::getCurrentWorkingDirectory().getFullPathName(); };
     const auto folderBefore = processor->presetLocation.toString();
 
     // Save as, replaced by a second one, then gone with the editor.
     editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs);
     ASSERT_EQ (zenity.pids (1).size(), 1);
-    EXPECT_EQ (cwd(), root) << "the external chooser moves the directory while it is open";
+    EXPECT_EQ (cwd(), root.getFullPathName()) << "the external chooser moves the directory while it is open";
     editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs);
     ASSERT_EQ (zenity.pids (2).size(), 2);
     editor.reset();
-    EXPECT_EQ (cwd(), hostDirectory) << "replaced, then closed with the editor";
+    EXPECT_EQ (cwd(), hostDirectory.getFullPathName()) << "replaced, then closed with the editor";
 
     // The folder chooser answers (the user cancels: the stand-in ends without output).
     editor = openEditor (*processor);
     editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
     ASSERT_EQ (zenity.pids (3).size(), 3);
-    EXPECT_EQ (cwd(), scopedHome.home);
+    EXPECT_EQ (cwd(), scopedHome.home.getFullPathName());
     ::kill (zenity.pids (3)[2], SIGTERM);
-    for (int i = 0; i < 100 && cwd() != hostDirectory; ++i)
+    for (int i = 0; i < 100 && cwd() != hostDirectory.getFullPathName(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-    EXPECT_EQ (cwd(), hostDirectory) << "answered";
+    EXPECT_EQ (cwd(), hostDirectory.getFullPathName()) << "answered";
     EXPECT_EQ (processor->presetLocation.toString(), folderBefore) << "a dismissed chooser keeps the folder";
 
     // Two choosers open at once, the first to open going first: the second must not have
@@ -674,9 +674,9 @@ TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverThey
     editor->menuItemSelected (QoMainMenuHandler::cmdSaveAs);
     ASSERT_EQ (zenity.pids (5).size(), 5);
     processor->folderChooser.reset();
-    EXPECT_EQ (cwd(), hostDirectory) << "folder chooser deleted";
+    EXPECT_EQ (cwd(), hostDirectory.getFullPathName()) << "folder chooser deleted";
     editor->saveChooser.reset();
-    EXPECT_EQ (cwd(), hostDirectory) << "save chooser deleted";
+    EXPECT_EQ (cwd(), hostDirectory.getFullPathName()) << "save chooser deleted";
 
     // A folder chooser replaced, then gone with the processor.
     editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
@@ -685,7 +685,7 @@ TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverThey
     ASSERT_EQ (zenity.pids (7).size(), 7);
     editor.reset();
     processor.reset();
-    EXPECT_EQ (cwd(), hostDirectory) << "replaced, then deleted with the processor";
+    EXPECT_EQ (cwd(), hostDirectory.getFullPathName()) << "replaced, then deleted with the processor";
 
     // Every chooser that went was killed.
     for (const int pid : zenity.pids())
