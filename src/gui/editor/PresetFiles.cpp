@@ -98,9 +98,13 @@ bool writeArchive (const juce::File& archive, const juce::String& entryName, con
     if (entryName.isEmpty())
         return false;
 
-    // Hidden (".<name>_temp….zip") beside the archive: a save cut short by a dying host leaves
-    // nothing the preset menu lists, and the final rename stays within one folder.
-    const juce::TemporaryFile temp (archive, juce::TemporaryFile::useHiddenFile);
+    // Hidden and not ending in ".zip" (".<name>_temp….zip.part") beside the archive: a save cut
+    // short by a dying host leaves nothing the preset menu lists, not even in a sub-folder (whose
+    // hidden archives are listed), and the final rename stays within one folder.
+    const juce::TemporaryFile temp (
+        archive, archive.getParentDirectory().getNonexistentChildFile (
+                     "." + archive.getFileName() + "_temp" + juce::String::toHexString (juce::Random().nextInt()),
+                     ".part", false));
     bool written = false;
     {
         auto stream = openStream (temp.getFile());

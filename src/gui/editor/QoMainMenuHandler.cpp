@@ -134,8 +134,8 @@ void QoMainMenuHandler::addFilesToMenu (juce::PopupMenu* menu, juce::String& fol
     for (const auto& sub : folders)
     {
         juce::PopupMenu subMenu;
-        addItems (subMenu, sub.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
-                                               presetWildcard, juce::File::FollowSymlinks::no));
+        addItems (subMenu, sub.findChildFiles (juce::File::findFiles, false, presetWildcard,
+                                               juce::File::FollowSymlinks::no));
         menu->addSubMenu (sub.getFileName(), subMenu);
     }
 
