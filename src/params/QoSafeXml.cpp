@@ -14,8 +14,9 @@ namespace
 // value only after '=', comments and processing instructions are skipped where the
 // parser skips them, and an element whose tag goes wrong gets no children while its
 // parent reads on from there. Where the parser's reading depends on the locale (a
-// non-ASCII character inside a tag) or on an entity it cannot resolve, and where XML
-// forbids the text (a raw '<' in an attribute value), the text is refused instead.
+// non-ASCII character inside a tag) or on an entity it cannot resolve, where XML forbids
+// the text (a raw '<' in an attribute value) and where the parser would never return, the
+// text is refused instead.
 class DepthWalk
 {
 public:
@@ -299,9 +300,17 @@ private:
                 continue;
             }
 
+            // A processing instruction followed by text: the parser skips the instruction,
+            // finds text, goes back to read it as text, stops at the instruction's '<' and
+            // starts over, for ever.
             p = beforeSpace;
             if (! readText())
                 return;
+            if (p == beforeSpace)
+            {
+                refused = true;
+                return;
+            }
         }
     }
 

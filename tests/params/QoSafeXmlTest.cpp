@@ -132,6 +132,10 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
         { "entity swallowing closing tags", "<R>" + juce::String::repeatedString ("<a>&x</a>;", 3000) + "</R>", false },
         { "comment opener inside a value", "<R><a x=\"<!--\">" + nested (3000) + "<a y=\"-->\"/></a></R>", false },
         { "unknown entity", "<R>&nbsp;</R>", false },
+        // The parser loops for ever on these (it skips the instruction, then rereads it as text).
+        { "instruction before text", "<R><?x?>text</R>", false },
+        { "instruction between texts", "<R>a<?x?>b</R>", false },
+        { "instruction before an element", "<R><?x?><a/></R>", true },
         { "non-ASCII inside a tag", juce::String (juce::CharPointer_UTF8 ("<R\xe3\x80\x80" "a=\"1\"/>")), false },
         { "doctype", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false },
         { "doctype in lower case", "<!doctype r><r/>", false },
@@ -197,7 +201,7 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
     ASSERT_GT (muchDeeper, atLimit);
 
     std::mt19937 random (seed);
-    int accepted = 0, total = 0;
+    int accepted = 0, total = 0, trees = 0;
     for (const auto& start : seeds)
     {
         for (int t = 0; t < textsPerSeedText; ++t)
@@ -215,12 +219,17 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
             ++accepted;
             SCOPED_TRACE (text.substring (0, 300));
             if (const auto tree = juce::XmlDocument (text).getDocumentElement())
+            {
+                ++trees;
                 EXPECT_LE (treeDepth (*tree), qo::safexml::maxDepth);
+            }
             EXPECT_LE (stack.measure (text), atLimit);
             if (HasFailure())
                 return;
         }
     }
-    // The mutations must not all be refused, or the property says nothing.
-    EXPECT_GT (accepted, total / 4) << accepted << " of " << total;
+    // Most texts from the deep nests are refused, as they must be; the shallow ones must give
+    // enough accepted texts (and parsed trees) for the property to say something.
+    EXPECT_GT (accepted, total / 10) << accepted << " of " << total;
+    EXPECT_GT (trees, total / 50) << trees << " trees";
 }
