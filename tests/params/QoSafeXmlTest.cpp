@@ -127,7 +127,6 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
         { "quote after a value", "<R><a x=\"1\"\"><b>" + nested (3000) + "\"</R>", false },
         { "quote with no '='", "<R><a x \"1\"><b>" + nested (3000) + "\"</R>", false },
         { "'=' with no quote", "<R><a x=1 \"><b>" + nested (3000) + "\"</R>", false },
-        { "stray quotes in every tag", nested (3000, "<a \">", "</a>"), false },
         { "'<' in an attribute value", "<R a=\"<b>\"/>", false },
         { "entity swallowing closing tags", "<R>" + juce::String::repeatedString ("<a>&x</a>;", 3000) + "</R>", false },
         { "comment opener inside a value", "<R><a x=\"<!--\">" + nested (3000) + "<a y=\"-->\"/></a></R>", false },

@@ -97,7 +97,7 @@ TEST (CraftedChunkChild, DISABLED_LoadsTheChunkIntoTheVst3)
         std::printf ("crafted chunk refused\n");
 
     // The same path does apply a state that differs, so "unchanged" above means refused.
-    auto valid = before->createCopy();
+    auto valid = std::make_unique<juce::XmlElement> (*before);
     valid->setAttribute ("presetName", "probe");
     load (valid->toString (juce::XmlElement::TextFormat().singleLine()));
     const auto afterValid = saved();

@@ -159,7 +159,7 @@ TEST_F (Tarnix_MenuPanelTest, LongPresetNameIsShortenedOnTheButtonOnly)
 {
     Tarnix_MenuPanel bar;
     const auto huge = juce::String::repeatedString ("Dub ", 1 << 20);
-    juce::Value source (juce::var (huge));
+    juce::Value source { juce::var (huge) };
     bar.presetNameValue.referTo (source);
     bar.valueChanged (bar.presetNameValue);
     EXPECT_EQ (source.toString(), huge);
