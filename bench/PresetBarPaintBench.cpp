@@ -10,6 +10,18 @@ static juce::String presetName (benchmark::State& state)
     return juce::String::repeatedString ("Dub ", (int) state.range (0) / 4);
 }
 
+// Paints the component into an image of its size once per iteration.
+static void paintEachIteration (benchmark::State& state, juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (component.getWidth() / 2, component.getHeight() / 2));
+    }
+}
+
 static void BM_PresetBarPaint (benchmark::State& state)
 {
     juce::SharedResourcePointer<QoCLAF_Base> look;
@@ -20,13 +32,7 @@ static void BM_PresetBarPaint (benchmark::State& state)
         bar.presetNameValue.referTo (name);
         bar.valueChanged (bar.presetNameValue);
         bar.setSize (948, 25);
-        juce::Image image (juce::Image::ARGB, 948, 25, true);
-        for (auto _ : state)
-        {
-            juce::Graphics g (image);
-            bar.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (400, 12));
-        }
+        paintEachIteration (state, bar);
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
@@ -44,13 +50,7 @@ static void BM_PresetButtonWholeName (benchmark::State& state)
         button.setLookAndFeel (&buttonLook.get());
         button.setButtonText (presetName (state));
         button.setSize (176, 15);
-        juce::Image image (juce::Image::ARGB, 176, 15, true);
-        for (auto _ : state)
-        {
-            juce::Graphics g (image);
-            button.paintEntireComponent (g, true);
-            benchmark::DoNotOptimize (image.getPixelAt (80, 7));
-        }
+        paintEachIteration (state, button);
         button.setLookAndFeel (nullptr);
     }
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
