@@ -2,75 +2,355 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace qo::safexml
 {
 namespace
 {
-// Nesting depth of the elements, reading tags, quoted attribute values, comments and
-// CDATA sections, so that no quoted "/>" or commented tag can hide a level.
-bool depthWithinLimit (const juce::String& text)
+// Walks the text the way juce::XmlDocument reads it, with a level counter in place of
+// its recursion, and gives the deepest element that parser would create. Reading the
+// text differently from the parser is what lets a deep nest slip past a counter, so
+// every step below follows the parser's own: tags end at '>' or "/>", a quote opens a
+// value only after '=', comments and processing instructions are skipped where the
+// parser skips them, and an element whose tag goes wrong gets no children while its
+// parent reads on from there. Where the parser's reading depends on the locale (a
+// non-ASCII character inside a tag) or on an entity it cannot resolve, where XML forbids
+// the text (a raw '<' in an attribute value) and where the parser would never return, the
+// text is refused instead.
+class DepthWalk
 {
-    const auto s = text.toStdString();
-    const size_t n = s.size();
-    int depth = 0;
-    size_t i = 0;
-    auto skipPast = [&] (const char* terminator) {
-        const auto end = s.find (terminator, i);
-        i = end == std::string::npos ? n : end + std::strlen (terminator);
+public:
+    DepthWalk (const char* textToRead, size_t numBytes) : s (textToRead), n (numBytes) {}
+
+    // The deepest element level, or -1 when the text is refused.
+    int run()
+    {
+        skipSpace (true);
+        if (! refused && ! outOfData && at (p) == '<')
+        {
+            const auto start = readTagStart();
+            if (start == Tag::open)
+                readChildren();
+        }
+        return refused ? -1 : deepest;
+    }
+
+private:
+    enum class Tag
+    {
+        none,   // no element made: the reader backs out of every open level
+        closed, // an element with no children
+        open    // an element whose children come next
     };
 
-    while (i < n)
+    const char* s;
+    size_t n;
+    size_t p = 0;
+    bool outOfData = false;
+    bool refused = false;
+    int level = 0;
+    int deepest = 0;
+
+    char at (size_t i) const noexcept { return i < n ? s[i] : 0; }
+    bool startsWith (size_t i, const char* prefix) const noexcept
     {
-        if (s[i] != '<')
+        const auto len = std::strlen (prefix);
+        return i + len <= n && std::memcmp (s + i, prefix, len) == 0;
+    }
+    size_t find (const char* what, size_t from) const noexcept
+    {
+        const auto len = std::strlen (what);
+        for (size_t i = from; i + len <= n; ++i)
+            if (std::memcmp (s + i, what, len) == 0)
+                return i;
+        return n;
+    }
+
+    static bool isAsciiSpace (char c) noexcept { return c == ' ' || (c >= 9 && c <= 13); }
+    // Characters whose class the parser asks the C library for, so it depends on the locale.
+    static bool isLocaleDependent (char c) noexcept
+    {
+        const auto u = (unsigned char) c;
+        return u >= 0x80 || (u < 0x20 && ! isAsciiSpace (c) && u != 0) || u == 0x7f;
+    }
+    static bool isNameChar (char c) noexcept
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+               || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    // Whitespace, comments and processing instructions; inside a tag a character the
+    // locale might call whitespace refuses the text.
+    void skipSpace (bool inTag)
+    {
+        for (;;)
         {
-            ++i;
-            continue;
-        }
-        if (s.compare (i, 4, "<!--") == 0)
-        {
-            skipPast ("-->");
-            continue;
-        }
-        if (s.compare (i, 9, "<![CDATA[") == 0)
-        {
-            skipPast ("]]>");
-            continue;
-        }
-        if (i + 1 < n && (s[i + 1] == '?' || s[i + 1] == '!'))
-        {
-            skipPast (">");
-            continue;
-        }
-        const bool closing = i + 1 < n && s[i + 1] == '/';
-        // Walk to the end of the tag, honouring quotes.
-        char quote = 0;
-        char lastSignificant = 0;
-        ++i;
-        for (; i < n; ++i)
-        {
-            const char c = s[i];
-            if (quote != 0)
+            while (isAsciiSpace (at (p)))
+                ++p;
+            if (p >= n)
             {
-                if (c == quote)
-                    quote = 0;
+                outOfData = true;
+                return;
+            }
+            if (inTag && isLocaleDependent (s[p]))
+            {
+                refused = true;
+                return;
+            }
+            if (s[p] != '<')
+                return;
+            if (startsWith (p, "<!--"))
+            {
+                if (! skipTo ("-->", p + 4))
+                    return;
                 continue;
             }
-            if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-            else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                lastSignificant = c;
+            if (at (p + 1) == '?')
+            {
+                if (! skipTo ("?>", p + 2))
+                    return;
+                continue;
+            }
+            return;
         }
-        ++i;
-        if (closing)
-            depth = std::max (0, depth - 1);
-        else if (lastSignificant != '/' && ++depth > maxDepth)
-            return false;
     }
-    return true;
+
+    // Moves past the terminator, or marks the input used up (the parser stops there).
+    bool skipTo (const char* terminator, size_t from)
+    {
+        const auto end = find (terminator, from);
+        if (end >= n)
+        {
+            outOfData = true;
+            return false;
+        }
+        p = end + std::strlen (terminator);
+        return true;
+    }
+
+    size_t endOfName (size_t from)
+    {
+        while (isNameChar (at (from)))
+            ++from;
+        if (isLocaleDependent (at (from)))
+            refused = true;
+        return from;
+    }
+
+    // The parser reads the five named entities and numeric references; any other would
+    // be looked up in a DTD (refused anyway), so such a text is refused here.
+    void readEntity()
+    {
+        ++p;
+        for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
+        {
+            size_t k = 0;
+            while (name[k] != 0 && (at (p + k) == name[k] || (name[k] != ';' && (at (p + k) | 0x20) == name[k])))
+                ++k;
+            if (name[k] == 0)
+            {
+                p += k;
+                return;
+            }
+        }
+        const bool hex = at (p) == '#' && (at (p + 1) == 'x' || at (p + 1) == 'X');
+        size_t digits = 0;
+        auto i = p + (hex ? 2 : 1);
+        if (at (p) == '#')
+            while (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) at (i)) >= 0
+                       : (at (i) >= '0' && at (i) <= '9'))
+                ++i, ++digits;
+        if (digits == 0 || digits > (hex ? 8u : 12u) || at (i) != ';')
+        {
+            refused = true;
+            return;
+        }
+        p = i + 1;
+    }
+
+    void readQuotedValue()
+    {
+        const char quote = s[p++];
+        for (;;)
+        {
+            const char c = at (p);
+            if (c == 0)
+            {
+                outOfData = true;
+                return;
+            }
+            if (c == quote)
+            {
+                ++p;
+                return;
+            }
+            if (c == '<')
+            {
+                refused = true;
+                return;
+            }
+            if (c == '&')
+            {
+                readEntity();
+                if (refused)
+                    return;
+            }
+            else
+            {
+                ++p;
+            }
+        }
+    }
+
+    // From a '<' that begins a child: makes the element and reads its tag.
+    Tag readTagStart()
+    {
+        ++p;
+        auto nameEnd = endOfName (p);
+        if (nameEnd == p && ! refused)
+        {
+            skipSpace (true);
+            nameEnd = endOfName (p);
+            if (nameEnd == p)
+                return Tag::none;
+        }
+        if (refused)
+            return Tag::none;
+        p = nameEnd;
+        deepest = std::max (deepest, level + 1);
+        if (deepest > maxDepth)
+        {
+            refused = true; // no need to read on
+            return Tag::none;
+        }
+
+        for (;;)
+        {
+            skipSpace (true);
+            if (refused)
+                return Tag::none;
+            const char c = at (p);
+            if (c == '/' && at (p + 1) == '>')
+            {
+                p += 2;
+                return Tag::closed;
+            }
+            if (c == '>')
+            {
+                ++p;
+                return Tag::open;
+            }
+            if (! isNameChar (c))
+                return Tag::closed; // an illegal character: the parser keeps the element, childless
+            p = endOfName (p);
+            skipSpace (true);
+            if (refused)
+                return Tag::none;
+            if (p >= n)
+            {
+                outOfData = true;
+                return Tag::closed;
+            }
+            if (s[p++] != '=')
+                return Tag::closed; // no '=' after the attribute's name
+            skipSpace (true);
+            if (refused)
+                return Tag::none;
+            if (at (p) != '"' && at (p) != '\'')
+                return Tag::closed;
+            readQuotedValue();
+            if (refused)
+                return Tag::none;
+        }
+    }
+
+    // The children of the open elements; ends when the root's children end.
+    void readChildren()
+    {
+        level = 1;
+        while (level > 0 && ! refused)
+        {
+            const auto beforeSpace = p;
+            skipSpace (false);
+            if (outOfData || refused)
+                return; // nothing after this can make an element
+
+            if (s[p] == '<')
+            {
+                if (at (p + 1) == '/')
+                {
+                    const auto end = find (">", p);
+                    if (end < n)
+                        p = end + 1;
+                    --level;
+                }
+                else if (startsWith (p, "<![CDATA["))
+                {
+                    if (! skipTo ("]]>", p + 9))
+                        return;
+                }
+                else
+                {
+                    const auto tag = readTagStart();
+                    if (tag == Tag::none)
+                        --level;
+                    else if (tag == Tag::open)
+                        ++level;
+                }
+                continue;
+            }
+
+            // A processing instruction followed by text: the parser skips the instruction,
+            // finds text, goes back to read it as text, stops at the instruction's '<' and
+            // starts over, for ever.
+            p = beforeSpace;
+            if (! readText())
+                return;
+            if (p == beforeSpace)
+            {
+                refused = true;
+                return;
+            }
+        }
+    }
+
+    // Character data up to the next tag; false when the text ends inside it.
+    bool readText()
+    {
+        for (;;)
+        {
+            const char c = at (p);
+            if (c == 0)
+                return false;
+            if (c == '<')
+            {
+                if (! startsWith (p, "<!--"))
+                    return true;
+                if (! skipTo ("-->", p + 4))
+                    return false;
+            }
+            else if (c == '&')
+            {
+                readEntity();
+                if (refused)
+                    return false;
+            }
+            else
+            {
+                ++p;
+            }
+        }
+    }
+};
+
+bool depthWithinLimit (const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    const auto numBytes = std::strlen (utf8); // the parser stops at the first null too
+    if (! juce::CharPointer_UTF8::isValidString (utf8, (int) numBytes))
+        return false;
+    const auto deepest = DepthWalk (utf8, numBytes).run();
+    return deepest >= 0 && deepest <= maxDepth;
 }
 } // namespace
 

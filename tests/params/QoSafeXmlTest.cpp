@@ -1,6 +1,14 @@
 #include "params/QoSafeXml.h"
 
+#include "engine/ProcessorTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include <pthread.h>
+#include <sys/mman.h>
 
 namespace
 {
@@ -12,6 +20,84 @@ juce::String nested (int depth, const juce::String& open = "<a>", const juce::St
     for (int i = 0; i < depth; ++i)
         s << close;
     return s;
+}
+
+// A nest with an empty element inside its deepest level.
+juce::String withLeaf (int depth)
+{
+    return juce::String::repeatedString ("<a>", depth) + "<a/>" + juce::String::repeatedString ("</a>", depth);
+}
+
+// Element levels of a parsed tree (text nodes are not elements).
+int treeDepth (const juce::XmlElement& element)
+{
+    int deepest = 0;
+    for (auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            deepest = std::max (deepest, treeDepth (*child));
+    return deepest + 1;
+}
+
+// How much stack JUCE's parser uses on a text, whether or not it keeps the tree: the parser
+// recurses once per level, so this measures the depth it reached even when a parse error
+// makes it throw the tree away. The parse runs on a thread whose stack is pre-filled with
+// a pattern; the lowest byte that changed is the high-water mark.
+class ParserStackUse
+{
+public:
+    ParserStackUse()
+    {
+        memory = mmap (nullptr, stackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        std::memset (memory, pattern, stackBytes);
+    }
+    ~ParserStackUse() { munmap (memory, stackBytes); }
+
+    size_t measure (const juce::String& text)
+    {
+        Job job { &text };
+        pthread_attr_t attributes;
+        pthread_attr_init (&attributes);
+        pthread_attr_setstack (&attributes, memory, stackBytes);
+        pthread_t thread;
+        if (pthread_create (&thread, &attributes, &Job::run, &job) != 0)
+            return stackBytes;
+        pthread_join (thread, nullptr);
+        pthread_attr_destroy (&attributes);
+
+        const auto* bytes = static_cast<const unsigned char*> (memory);
+        size_t lowest = 0;
+        while (lowest < stackBytes && bytes[lowest] == pattern)
+            ++lowest;
+        std::memset (static_cast<unsigned char*> (memory) + lowest, pattern, stackBytes - lowest);
+        return stackBytes - lowest;
+    }
+
+private:
+    static constexpr size_t stackBytes = 8 << 20;
+    static constexpr unsigned char pattern = 0xa5;
+
+    struct Job
+    {
+        const juce::String* text;
+        static void* run (void* self)
+        {
+            juce::XmlDocument document (*static_cast<Job*> (self)->text);
+            document.getDocumentElement();
+            return nullptr;
+        }
+    };
+
+    void* memory = nullptr;
+};
+
+juce::String processorState()
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    tarnix::test::HostedProcessor host;
+    auto state = host.processor->getXmlStateForSaveingPreset();
+    // Values a user can type: quotes, '>', '<', '&' and non-ASCII letters in an attribute.
+    state.setAttribute ("presetName", juce::String (juce::CharPointer_UTF8 ("Tom's \"wide\" <dub> & echo -> \xc3\xa9t\xc3\xa9")));
+    return state.toString();
 }
 } // namespace
 
@@ -26,10 +112,30 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
     const Case cases[] = {
         { "state element", "<?xml version=\"1.0\"?> <TARNIXFREE a=\"1.0\" b=\"x/>y\"/>", true },
         { "children", "<R><wsshape><p x=\"1\"/></wsshape><mpe1/></R>", true },
+        { "values with quotes, '>' and entities", "<R a='say \"hi\"' b=\"x > y &amp; &lt;z&gt; &#233; &#xE9;\">t &quot;u&apos; &AMP;</R>", true },
+        { "comment, CDATA and instruction", "<R><!-- <a><a> --><![CDATA[ <b><b> & ]]><?pi <c> ?><x/></R>", true },
         { "at the depth limit", nested (qo::safexml::maxDepth), true },
+        { "self-closing at the depth limit", withLeaf (qo::safexml::maxDepth - 1), true },
+        { "self-closing one level deeper", withLeaf (qo::safexml::maxDepth), false },
         { "one level deeper", nested (qo::safexml::maxDepth + 1), false },
         { "deep nesting hidden by quoted />", nested (5000, "<a x=\"/>\">"), false },
         { "deep nesting with self-closing siblings", nested (100, "<a><b/>"), false },
+        // A quote with no '=' before it opens no value for the parser, which reads on.
+        { "stray quote in a tag", "<R><a \"><b>" + nested (3000, "<b>", "</b>") + "</R>", false },
+        { "stray apostrophe in a tag", "<R><a '><b>" + nested (3000, "<b>", "</b>") + "</R>", false },
+        { "stray quote before a name", "<R><a \"x=\"1\"><b>" + nested (3000) + "\"</R>", false },
+        { "quote after a value", "<R><a x=\"1\"\"><b>" + nested (3000) + "\"</R>", false },
+        { "quote with no '='", "<R><a x \"1\"><b>" + nested (3000) + "\"</R>", false },
+        { "'=' with no quote", "<R><a x=1 \"><b>" + nested (3000) + "\"</R>", false },
+        { "'<' in an attribute value", "<R a=\"<b>\"/>", false },
+        { "entity swallowing closing tags", "<R>" + juce::String::repeatedString ("<a>&x</a>;", 3000) + "</R>", false },
+        { "comment opener inside a value", "<R><a x=\"<!--\">" + nested (3000) + "<a y=\"-->\"/></a></R>", false },
+        { "unknown entity", "<R>&nbsp;</R>", false },
+        // The parser loops for ever on these (it skips the instruction, then rereads it as text).
+        { "instruction before text", "<R><?x?>text</R>", false },
+        { "instruction between texts", "<R>a<?x?>b</R>", false },
+        { "instruction before an element", "<R><?x?><a/></R>", true },
+        { "non-ASCII inside a tag", juce::String (juce::CharPointer_UTF8 ("<R\xe3\x80\x80" "a=\"1\"/>")), false },
         { "doctype", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false },
         { "doctype in lower case", "<!doctype r><r/>", false },
         { "not xml", "hello world", false },
@@ -39,7 +145,11 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
         { "comment holding tags", "<r><!-- <a><a><a> --></r>", true },
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (qo::safexml::parse (c.text) != nullptr, c.parses) << c.what;
+        if (! c.parses && c.text.length() > 3000)
+            EXPECT_FALSE (qo::safexml::isAcceptable (c.text)) << c.what;
+    }
 }
 
 TEST (QoSafeXml, RefusesOversizedText)
@@ -48,4 +158,77 @@ TEST (QoSafeXml, RefusesOversizedText)
     big << juce::String::repeatedString ("x", qo::safexml::maxTextBytes) << "\"/>";
     EXPECT_FALSE (qo::safexml::isAcceptable (big));
     EXPECT_EQ (qo::safexml::parse (big), nullptr);
+}
+
+TEST (QoSafeXml, SavedProcessorStatePasses)
+{
+    const auto text = processorState();
+    const auto element = qo::safexml::parse (text);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (element->getStringAttribute ("presetName"),
+               juce::String (juce::CharPointer_UTF8 ("Tom's \"wide\" <dub> & echo -> \xc3\xa9t\xc3\xa9")));
+}
+
+// Valid states and deep nests with quotes, '<', "/>", '=', comments, CDATA sections and
+// processing instructions put in at random places. Whatever the gate lets through, JUCE's
+// parser must not go deeper than the limit: neither in the tree it returns, nor in the
+// stack it uses (which counts the levels of a tree it throws away after an error).
+TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
+{
+    constexpr unsigned seed = 20260528;
+    constexpr int textsPerSeedText = 300;
+
+    std::vector<juce::String> seeds { processorState(),
+                                      nested (qo::safexml::maxDepth),
+                                      nested (qo::safexml::maxDepth - 2, "<a x=\"1\" y='2'>"),
+                                      nested (2000),
+                                      nested (2000, "<a x=\"1\">"),
+                                      nested (2000, "<a><b/>"),
+                                      nested (2000, "<a x=\"/>\">"),
+                                      "<R>" + juce::String::repeatedString ("<a>t</a>", 2000) + "</R>",
+                                      "<R>" + nested (1000, "<a><!-- c -->", "</a>") + "</R>",
+                                      "<R>" + nested (1000, "<a><![CDATA[x]]>", "</a>") + "</R>" };
+    const char* pieces[] = { "\"", "'", "<", "/>", "=", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>", "</",
+                             ">", "<a>", "<a ", "</a>", "&", "&amp;", "&x;", " x=\"", "<!", "\"<b>", "<?x?>",
+                             "<!-- <a> -->", "<a x=\"", "=\"" };
+
+    ParserStackUse stack;
+    // The stack a clean parse of a nest at the limit uses, with room for what an error
+    // path adds at the deepest point (far less than the levels a real gap would let in).
+    const auto atLimit = stack.measure (nested (qo::safexml::maxDepth + 8, "<a x=\"1\">"));
+    const auto muchDeeper = stack.measure (nested (qo::safexml::maxDepth + 200, "<a x=\"1\">"));
+    ASSERT_GT (muchDeeper, atLimit);
+
+    std::mt19937 random (seed);
+    int accepted = 0, total = 0, trees = 0;
+    for (const auto& start : seeds)
+    {
+        for (int t = 0; t < textsPerSeedText; ++t)
+        {
+            auto text = start;
+            const int insertions = 1 + (int) (random() % 4);
+            for (int k = 0; k < insertions; ++k)
+            {
+                const int at = (int) (random() % (unsigned) (text.length() + 1));
+                text = text.substring (0, at) + pieces[random() % std::size (pieces)] + text.substring (at);
+            }
+            ++total;
+            if (! qo::safexml::isAcceptable (text))
+                continue;
+            ++accepted;
+            SCOPED_TRACE (text.substring (0, 300));
+            if (const auto tree = juce::XmlDocument (text).getDocumentElement())
+            {
+                ++trees;
+                EXPECT_LE (treeDepth (*tree), qo::safexml::maxDepth);
+            }
+            EXPECT_LE (stack.measure (text), atLimit);
+            if (HasFailure())
+                return;
+        }
+    }
+    // Most texts from the deep nests are refused, as they must be; the shallow ones must give
+    // enough accepted texts (and parsed trees) for the property to say something.
+    EXPECT_GT (accepted, total / 10) << accepted << " of " << total;
+    EXPECT_GT (trees, total / 50) << trees << " trees";
 }

@@ -1,6 +1,7 @@
 #include "gui/editor/QoMainMenuHandler.h"
 
 #include "gui/editor/PanelLayout.h"
+#include "gui/editor/PresetFiles.h"
 
 namespace
 {
@@ -111,8 +112,10 @@ void QoMainMenuHandler::addFilesToMenu (juce::PopupMenu* menu, juce::String& fol
 
     auto addItems = [&] (juce::PopupMenu& into, juce::Array<juce::File> files) {
         // JUCE's directory walk matches the pattern ignoring case; "P.ZIP" is no preset here,
-        // as it is not for a drop or a save as.
-        files.removeIf ([this] (const juce::File& f) { return ! f.getFileName().matchesWildcard (presetWildcard, false); });
+        // as it is not for a drop or a save as. Nor is a pipe or device of that name.
+        files.removeIf ([this] (const juce::File& f) {
+            return ! f.getFileName().matchesWildcard (presetWildcard, false) || ! presetfiles::isRegularFile (f);
+        });
         sortByPath (files);
         int tick = -1;
         for (int i = 0; i < files.size() && tick < 0; ++i)

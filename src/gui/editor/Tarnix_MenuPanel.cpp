@@ -203,9 +203,16 @@ Tarnix_MenuPanel::~Tarnix_MenuPanel()
 
 void Tarnix_MenuPanel::valueChanged (juce::Value& value)
 {
-    const auto text = value.toString();
+    const auto text = shownName (value.toString());
     if (text.isNotEmpty() && text != presetButton.getButtonText())
         presetButton.setButtonText (text);
+}
+
+juce::String Tarnix_MenuPanel::shownName (const juce::String& presetName)
+{
+    if (presetName.length() <= maxShownNameLength)
+        return presetName;
+    return presetName.substring (0, maxShownNameLength) + juce::String::charToString ((juce::juce_wchar) 0x2026);
 }
 
 void Tarnix_MenuPanel::openOverwriteConfirmation()

@@ -50,6 +50,12 @@ public:
     void resize_guiBounds() override;
     void valueChanged (juce::Value&) override;
 
+    // The most characters of the preset name the button shows. A state may carry a name of
+    // megabytes, which would be laid out glyph by glyph on every repaint; the name itself
+    // stays whole in the state.
+    static constexpr int maxShownNameLength = 200;
+    static juce::String shownName (const juce::String& presetName);
+
     // Opens the overwrite question beside the Save button (what a click on Save does).
     void openOverwriteConfirmation();
 

@@ -1,5 +1,6 @@
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/PresetTestSupport.h"
+#include "gui/editor/PipeWatchdog.h"
 #include "platform/QoFolders.h"
 
 #include <gtest/gtest.h>
@@ -420,6 +421,42 @@ TEST_F (PresetCommandsTest, ArrowsStepThroughTheFolder)
     editor->presetArrow (1);
     EXPECT_FALSE (handedOver());
     EXPECT_FALSE (editor->presetPickGuard);
+}
+
+// A preset that became a pipe after the scan, a pipe dropped on the window, and arrows over
+// a folder holding one: each returns at once and loads nothing from the pipe.
+TEST_F (PresetCommandsTest, PipeInThePresetFolderIsNeverOpened)
+{
+    auto& p = *processor;
+    editor->saveAsChosen (root.getChildFile ("P1"));
+    editor->saveAsChosen (root.getChildFile ("P2"));
+    auto folder = root.getFullPathName();
+    juce::String current;
+    juce::PopupMenu menu;
+    editor->addFilesToMenu (&menu, folder, current);
+    ASSERT_EQ (editor->presetFiles.size(), 2);
+    const auto pipe = root.getChildFile ("P2.zip");
+    ASSERT_TRUE (pipe.deleteFile());
+    ASSERT_TRUE (makePipe (pipe));
+    p.currentPresetPath = root.getChildFile ("P1.zip").getFullPathName();
+    resetHandOver();
+
+    EXPECT_FALSE (blockedOnPipe (pipe, [&] { editor->menuItemSelected (2); }));
+    EXPECT_FALSE (handedOver());
+    EXPECT_EQ (p.currentPresetPath, root.getChildFile ("P1.zip").getFullPathName());
+
+    EXPECT_FALSE (blockedOnPipe (pipe, [&] { editor->filesDropped ({ pipe.getFullPathName() }, 0, 0); }));
+    EXPECT_FALSE (handedOver());
+
+    // The arrows list P1 alone: stepping either way stays on it.
+    for (const int direction : { 1, 0 })
+    {
+        editor->presetPickGuard = false;
+        resetHandOver();
+        EXPECT_FALSE (blockedOnPipe (pipe, [&] { editor->presetArrow (direction); }));
+        EXPECT_EQ (editor->presetFiles, juce::StringArray (root.getChildFile ("P1.zip").getFullPathName()));
+        EXPECT_EQ (p.currentPresetPath, root.getChildFile ("P1.zip").getFullPathName());
+    }
 }
 
 TEST_F (PresetCommandsTest, PasteHandsOverParsedTextOnlyAndKeepsThePath)

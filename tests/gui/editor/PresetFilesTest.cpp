@@ -2,6 +2,7 @@
 #include "params/QoSafeXml.h"
 #include "platform/ScopedHomeFolder.h"
 #include "gui/editor/PresetTestSupport.h"
+#include "gui/editor/PipeWatchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +260,33 @@ TEST_F (PresetFilesTest, RefusesWhatIsNotASmallSafeArchive)
     // The same bytes with an honest header load: the refusals above are about the cases.
     ASSERT_TRUE (writeBytes (home.getChildFile ("good.zip"), good));
     EXPECT_NE (presetfiles::readArchive (home.getChildFile ("good.zip")), nullptr);
+}
+
+// A pipe named like an archive would keep a reader waiting for a writer for ever; a device
+// or a folder is no archive either. None of them, nor a link to one, is read; a link to a
+// real archive is.
+TEST_F (PresetFilesTest, ReadsOnlyRegularFilesAndLinksToThem)
+{
+    const auto good = home.getChildFile ("good.zip");
+    ASSERT_TRUE (writeBytes (good, makeZip ({ { "a.qopreset", utf8 (state) } })));
+    const auto pipe = home.getChildFile ("pipe.zip");
+    ASSERT_TRUE (makePipe (pipe));
+    ASSERT_TRUE (home.getChildFile ("folder.zip").createDirectory());
+    ASSERT_TRUE (pipe.createSymbolicLink (home.getChildFile ("to-pipe.zip"), false));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (home.getChildFile ("to-device.zip"), false));
+    ASSERT_TRUE (good.createSymbolicLink (home.getChildFile ("to-good.zip"), false));
+
+    const std::pair<const char*, bool> cases[] = {
+        { "pipe.zip", false }, { "to-pipe.zip", false }, { "to-device.zip", false },
+        { "folder.zip", false }, { "good.zip", true },   { "to-good.zip", true },
+    };
+    for (const auto& [name, regular] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto file = home.getChildFile (name);
+        EXPECT_EQ (presetfiles::isRegularFile (file), regular);
+        std::unique_ptr<juce::XmlElement> element;
+        EXPECT_FALSE (blockedOnPipe (pipe, [&] { element = presetfiles::readArchive (file); }));
+        EXPECT_EQ (element != nullptr, regular);
+    }
 }

@@ -1,5 +1,6 @@
 #include "gui/editor/QoMainMenuHandler.h"
 #include "platform/ScopedHomeFolder.h"
+#include "gui/editor/PipeWatchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,30 @@ TEST_F (QoMainMenuHandlerTest, ScanListsSubFoldersFirstThenTheRootFiles)
     ASSERT_EQ (handler.presetFiles.size(), 5);
     EXPECT_EQ (handler.presetFiles[1], root.getChildFile ("x/c.zip").getFullPathName());
     EXPECT_EQ (handler.presetFiles[4], root.getChildFile ("b.zip").getFullPathName());
+}
+
+// Only regular files (or links to them) are presets: a pipe or device named like one is
+// neither listed nor stepped onto by the arrows.
+TEST_F (QoMainMenuHandlerTest, PipesAndDevicesAreNotPresets)
+{
+    make ("a.zip");
+    make ("c.zip");
+    const auto pipe = root.getChildFile ("b.zip");
+    ASSERT_TRUE (presettest::makePipe (pipe));
+    ASSERT_TRUE (pipe.createSymbolicLink (root.getChildFile ("b2.zip"), false));
+    ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (root.getChildFile ("b3.zip"), false));
+    ASSERT_TRUE (root.getChildFile ("a.zip").createSymbolicLink (root.getChildFile ("b4.zip"), false));
+
+    juce::StringArray listed;
+    EXPECT_FALSE (presettest::blockedOnPipe (pipe, [&] { listed = scan(); }));
+    const juce::StringArray expected { "a#1", "b4#2", "c#3" };
+    EXPECT_EQ (listed, expected) << listed.joinIntoString (" | ");
+
+    auto folder = root.getFullPathName();
+    auto current = root.getChildFile ("b4.zip").getFullPathName();
+    int next = 0;
+    EXPECT_FALSE (presettest::blockedOnPipe (pipe, [&] { next = handler.presetSelectArrow (true, current, folder); }));
+    EXPECT_EQ (next, 3);
 }
 
 TEST_F (QoMainMenuHandlerTest, TickIgnoresCaseWhileTheArrowsDoNot)

@@ -153,6 +153,31 @@ TEST_F (Tarnix_MenuPanelTest, PresetNameFollowsTheValueButNotAnEmptyText)
     EXPECT_EQ (bar.presetButton.getButtonText(), "Lead");
 }
 
+// A name of megabytes stays whole in the value (saved states and hosts read it) while the
+// button shows its start; a name at the length the button shows is shown whole.
+TEST_F (Tarnix_MenuPanelTest, LongPresetNameIsShortenedOnTheButtonOnly)
+{
+    Tarnix_MenuPanel bar;
+    const auto huge = juce::String::repeatedString ("Dub ", 1 << 20);
+    juce::Value source { juce::var (huge) };
+    bar.presetNameValue.referTo (source);
+    bar.valueChanged (bar.presetNameValue);
+    EXPECT_EQ (source.toString(), huge);
+    EXPECT_EQ (bar.presetNameValue.toString().length(), 4 << 20);
+    const auto shown = bar.presetButton.getButtonText();
+    EXPECT_EQ (shown.length(), Tarnix_MenuPanel::maxShownNameLength + 1);
+    EXPECT_TRUE (huge.startsWith (shown.dropLastCharacters (1)));
+    EXPECT_EQ (shown.getLastCharacter(), (juce::juce_wchar) 0x2026);
+
+    const auto fits = juce::String::repeatedString ("x", Tarnix_MenuPanel::maxShownNameLength);
+    source = fits;
+    bar.valueChanged (source);
+    EXPECT_EQ (bar.presetButton.getButtonText(), fits);
+    source = fits + "y";
+    bar.valueChanged (source);
+    EXPECT_EQ (bar.presetButton.getButtonText().length(), Tarnix_MenuPanel::maxShownNameLength + 1);
+}
+
 TEST_F (Tarnix_MenuPanelTest, ButtonsReachTheEditorAndTheUndoManager)
 {
     TarnixAudioProcessor p;
