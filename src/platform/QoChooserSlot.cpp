@@ -1,5 +1,7 @@
 #include "platform/QoChooserSlot.h"
 
+#include "platform/QoWindows.h"
+
 namespace
 {
 // Shared by every slot of every plug-in instance in the process, on the message thread.
@@ -26,6 +28,7 @@ void QoChooserSlot::launch (std::unique_ptr<juce::FileChooser> newChooser, int f
     // The slot owns the chooser, so the callback cannot outlive it.
     chooser->launchAsync (flags, [this, callback = std::move (callback)] (const juce::FileChooser& done) {
         restoreWorkingDirectory();
+        qo::windows::repaintAll();
         if (callback)
             callback (done);
     });

@@ -18,7 +18,7 @@ public:
     ~QoChooserSlot();
 
     // Lets the chooser held before go, then launches this one; the callback runs with the
-    // host's directory already back.
+    // host's directory already back and the windows below the closed chooser being repainted.
     void launch (std::unique_ptr<juce::FileChooser> chooser, int flags,
                  std::function<void (const juce::FileChooser&)> callback);
 

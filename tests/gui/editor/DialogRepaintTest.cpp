@@ -7,8 +7,11 @@
 using namespace presettest;
 
 // Every dialog of the editor, opened in a real window and closed: with no input event after
-// the close, the window on the X server must show what the editor paints. (A chooser's picture
-// that stays until the mouse moves is the fault this guards against.)
+// the close, the window on the X server must show what the window paints. (A chooser's picture
+// that stays until the mouse moves is the fault this guards against.) The editor sits in a
+// focused document window, as in the Standalone: when a top-level dialog gives the keyboard
+// focus back, JUCE's round trips to the X server read the expose events for the uncovered area
+// into Xlib's queue, where nothing dispatches them until more input arrives.
 namespace
 {
 void pump (int ms)
@@ -64,6 +67,7 @@ protected:
 
     void TearDown() override
     {
+        window.reset();
         editor.reset();
         processor.reset();
         pump (50);
@@ -85,6 +89,7 @@ protected:
     juce::File root;
     std::unique_ptr<TarnixAudioProcessor> processor;
     std::unique_ptr<TarnixAudioProcessorEditor> editor;
+    std::unique_ptr<juce::DocumentWindow> window;
 };
 } // namespace
 
@@ -95,12 +100,17 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
     editor->saveAsChosen (root.getChildFile ("Current"));
     ASSERT_TRUE (root.getChildFile ("Current.zip").existsAsFile());
 
-    // The editor in the middle of the screen, where the choosers and alerts centre themselves.
-    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    editor->setTopLeftPosition (screen.getCentre() - juce::Point<int> (editor->getWidth() / 2, editor->getHeight() / 2));
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    // The editor in a window of its own in the middle of the screen, where the choosers and
+    // alerts centre themselves, and that window holds the keyboard focus (as after a click).
+    window = std::make_unique<juce::DocumentWindow> ("Tarnix_free", juce::Colours::darkgrey,
+                                                     juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton);
+    window->setUsingNativeTitleBar (false);
+    window->setContentNonOwned (editor.get(), true);
+    window->centreWithSize (window->getWidth(), window->getHeight());
+    window->setVisible (true);
+    window->toFront (true);
     pump (400);
+    ASSERT_TRUE (window->isActiveWindow() || editor->hasKeyboardFocus (true)) << "the window did not get the focus";
 
     struct Dialog
     {
@@ -119,14 +129,14 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
           [&] { clickInModal ("Cancel"); } },
         { "about window", [&] { editor->menuItemSelected (QoMainMenuHandler::cmdAbout); },
           [&] {
-              auto* window = editor->messageWindow.get();
-              ASSERT_NE (window, nullptr);
+              auto* about = editor->messageWindow.get();
+              ASSERT_NE (about, nullptr);
               const juce::Point<float> at (20.0f, 20.0f);
               const auto now = juce::Time::getCurrentTime();
-              window->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
-                                                   juce::ModifierKeys::leftButtonModifier,
-                                                   juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                                   window, window, now, at, now, 1, false));
+              about->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                                  juce::ModifierKeys::leftButtonModifier,
+                                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                  about, about, now, at, now, 1, false));
           } },
     };
 
@@ -135,13 +145,13 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
     {
         SCOPED_TRACE (dialog.name);
         juce::Image diff;
-        const auto before = guitest::grabFromXServer (*editor);
+        const auto before = guitest::grabFromXServer (*window);
         ASSERT_FALSE (before.isNull()) << "the window could not be read back from the X server";
-        EXPECT_LT (countDiffering (before, guitest::render (*editor), 8, diff), 50) << "before opening";
+        EXPECT_LT (countDiffering (before, guitest::render (*window), 8, diff), 50) << "before opening";
 
         dialog.open();
         pump (400);
-        const auto open = guitest::grabFromXServer (*editor);
+        const auto open = guitest::grabFromXServer (*window);
         // The dialog was on screen over the editor: otherwise a picture left behind could not be seen.
         EXPECT_GT (countDiffering (open, before, 8, diff), 2000) << "dialog not on screen";
 
@@ -151,15 +161,14 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
         EXPECT_EQ (modal(), nullptr) << "the dialog closed";
         pump (400);
 
-        const auto closed = guitest::grabFromXServer (*editor);
-        const auto painted = guitest::render (*editor);
+        const auto closed = guitest::grabFromXServer (*window);
+        const auto painted = guitest::render (*window);
         const int differing = countDiffering (closed, painted, 8, diff);
-        EXPECT_LT (differing, 50) << differing << " pixels on screen differ from the editor's own paint";
+        EXPECT_LT (differing, 50) << differing << " pixels on screen differ from the window's own paint";
 
         sheet.add (open.rescaled (open.getWidth() / 2, open.getHeight() / 2), juce::String (dialog.name) + ": open");
         sheet.add (closed.rescaled (closed.getWidth() / 2, closed.getHeight() / 2), "closed, on screen");
         sheet.add (diff.rescaled (diff.getWidth() / 2, diff.getHeight() / 2), "differing (red)");
     }
     sheet.write ("DialogRepaint_closedDialogs");
-    editor->removeFromDesktop();
 }
