@@ -90,7 +90,8 @@ TEST (SoundPanels, TinySizesLeaveNothingNegative)
     Tarnix_AmpPanPanel amp;
     for (const auto& size : { juce::Point<int> (0, 0), juce::Point<int> (1, 1), juce::Point<int> (2, 2),
                               juce::Point<int> (3, 3), juce::Point<int> (5, 4), juce::Point<int> (2, 60),
-                              juce::Point<int> (60, 2), juce::Point<int> (9, 9) })
+                              juce::Point<int> (60, 2), juce::Point<int> (9, 9), juce::Point<int> (200, 6),
+                              juce::Point<int> (6, 200) })
     {
         const auto at = size.toString();
         for (juce::Component* panel : { (juce::Component*) &eq, (juce::Component*) &ducker, (juce::Component*) &amp })

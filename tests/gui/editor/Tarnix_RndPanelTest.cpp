@@ -281,11 +281,16 @@ TEST (Tarnix_RndPanel, DiceStaysUpAndSilentThroughAPressDragAndRelease)
     // it a drag, which is where JUCE's own button handling would press it and click on release.
     ASSERT_TRUE (guitest::requireDisplay());
     RndUnitPanel lone ("DL");
-    lone.setSize (54, 58);
+    lone.setBounds (100, 100, 54, 58);
     lone.addToDesktop (0);
     lone.setVisible (true);
     auto* peer = lone.getPeer();
     ASSERT_NE (peer, nullptr);
+    // Let the window map and put the pointer on the dice, so JUCE sees the mouse over it.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+        lone.localPointToGlobal (lone.diceButton.getBounds().getCentre()).toFloat());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
     auto& dice = lone.diceButton;
     int clicks = 0, pressedStates = 0;
     dice.onClick = [&clicks] { ++clicks; };
@@ -298,7 +303,6 @@ TEST (Tarnix_RndPanel, DiceStaysUpAndSilentThroughAPressDragAndRelease)
     const auto centre = dice.getBounds().getCentre().toFloat();
     for (float away : { 1.0f, 30.0f }) // released over the dice, and off it
     {
-        send (centre, left.withoutMouseButtons()); // the mouse comes over the dice
         send (centre, left);
         EXPECT_NE (dice.getState(), juce::Button::buttonDown) << "pressed";
         for (float dx : { 1.0f, 2.0f, away })
