@@ -1,3 +1,5 @@
+#include "ThreadLabelCheck.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -66,6 +68,7 @@ int main (int argc, char** argv)
 
     installNonFatalXErrorHandler();
     ::testing::InitGoogleTest (&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new ThreadLabelCheck());
     AssertionFailingLogger logger;
     juce::Logger::setCurrentLogger (&logger);
     int result = 0;

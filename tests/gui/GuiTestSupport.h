@@ -212,4 +212,32 @@ private:
     juce::Colour background;
     int width;
 };
+
+// A control's picture and what it must show: more than a plain fill, and its own colours.
+class Picture
+{
+public:
+    explicit Picture (juce::Component& c, float scale = 1.0f) : image (render (c, scale)) {}
+
+    // Something is drawn over the background: no colour covers the whole picture.
+    ::testing::AssertionResult drawsSomething() const
+    {
+        const auto first = image.getPixelAt (0, 0);
+        if (countColour (image, first, 0) < image.getWidth() * image.getHeight())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the whole picture is 0x" << first.toDisplayString (true);
+    }
+
+    // At least `minimum` pixels of the colour.
+    ::testing::AssertionResult shows (juce::Colour colour, int minimum = 1, int tolerance = 1) const
+    {
+        const int n = countColour (image, colour, tolerance);
+        if (n >= minimum)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << n << " pixels of 0x" << colour.toDisplayString (true) << ", expected "
+                                             << minimum << " or more";
+    }
+
+    const juce::Image image;
+};
 } // namespace guitest

@@ -9,7 +9,7 @@ void QoCLAF_TimeRngButton::drawButtonBackground (juce::Graphics& g, juce::Button
 
     g.fillAll (offColour);
 
-    if (w - 1 <= 0 || h - 1 <= 0)
+    if (hasNoBox (button))
         return;
 
     const bool left = button.isConnectedOnLeft(), right = button.isConnectedOnRight();
@@ -39,6 +39,10 @@ void QoCLAF_TimeRngButton::drawButtonBackground (juce::Graphics& g, juce::Button
 
 void QoCLAF_TimeRngButton::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
+    // A segment too small for its box shows only its background: a caption would still be squeezed in.
+    if (hasNoBox (button))
+        return;
+
     juce::Colour colour;
     if (button.isEnabled() && button.getToggleState())
         colour = button.findColour (juce::TextButton::textColourOnId);
@@ -54,6 +58,11 @@ void QoCLAF_TimeRngButton::drawButtonText (juce::Graphics& g, juce::TextButton& 
     g.setFont (segmentFont (button.getButtonText(), button.getHeight()));
     g.drawFittedText (button.getButtonText(), 0, 0, button.getWidth(), button.getHeight(),
                       juce::Justification::centred, 1, 0.3f);
+}
+
+bool QoCLAF_TimeRngButton::hasNoBox (const juce::Component& segment)
+{
+    return segment.getWidth() - 1 <= 0 || segment.getHeight() - 1 <= 0;
 }
 
 juce::Font QoCLAF_TimeRngButton::segmentFont (const juce::String& text, int segmentHeight)

@@ -19,5 +19,8 @@ public:
     static juce::Font segmentFont (const juce::String& text, int segmentHeight);
 
 private:
+    // One pixel wide or high: no room for the box inside the background fill.
+    static bool hasNoBox (const juce::Component& segment);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QoCLAF_TimeRngButton)
 };

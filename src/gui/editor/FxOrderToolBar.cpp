@@ -39,11 +39,13 @@ void FxOrderToolBar::restoreOrder (const juce::String& text)
 {
     if (! text.startsWith ("TB:"))
         return;
-    // A token that reads as id 0 (not a number, "0") makes no item either way; the framework
-    // asserts on it, so it is left out here.
+    // Only ids the factory lists make items. The toolbar builds its spacers for -2 and -3 without
+    // asking the factory, and asserts on id 0 (a token that is not a number), so both are left out here.
+    juce::Array<int> listed;
+    itemFactory.getAllToolbarItemIds (listed);
     juce::String order ("TB:");
     for (const auto& token : juce::StringArray::fromTokens (firstSixIds (text).substring (3), false))
-        if (token.getIntValue() != 0)
+        if (listed.contains (token.getIntValue()))
             order << (order.length() > 3 ? " " : "") << token;
     toolbar.restoreFromString (itemFactory, order);
 }

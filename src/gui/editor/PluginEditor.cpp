@@ -93,12 +93,20 @@ void TarnixAudioProcessorEditor::applyCornerResizer (bool on)
         setResizable (true, true);
         setResizeLimits (static_cast<int> (static_cast<float> (baseWidth) * 0.4f),
                          static_cast<int> (static_cast<float> (baseHeight) * 0.4f), baseWidth * 8, baseHeight * 8);
-        if (auto* constrainer = getConstrainer())
-            constrainer->setFixedAspectRatio (aspectRatio);
+        if (auto* limits = getConstrainer())
+            limits->setFixedAspectRatio (aspectRatio);
     }
     else
     {
         setResizable (false, false);
+        // Left in place, the old aspect would move the window when the resizer comes back on.
+        if (auto* limits = getConstrainer())
+        {
+            const juce::ComponentBoundsConstrainer unlimited;
+            limits->setSizeLimits (unlimited.getMinimumWidth(), unlimited.getMinimumHeight(),
+                                   unlimited.getMaximumWidth(), unlimited.getMaximumHeight());
+            limits->setFixedAspectRatio (0.0);
+        }
     }
 }
 

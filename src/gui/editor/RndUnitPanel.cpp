@@ -57,6 +57,14 @@ void RndUnitPanel::attachRange (juce::AudioProcessorValueTreeState& apvts, const
                                                                                               rangeSlider);
 }
 
+RndUnitPanel::QoRndRstButton::QoRndRstButton()
+{
+    // A button that takes the focus on a press re-reads the mouse and shows itself pressed; a
+    // focused one would also click on the space or return key.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
 void RndUnitPanel::QoRndRstButton::mouseDown (const juce::MouseEvent&)
 {
     const int mode = modeFor (juce::ModifierKeys::currentModifiers);

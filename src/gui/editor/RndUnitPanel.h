@@ -27,7 +27,11 @@ public:
     class QoRndRstButton : public juce::TextButton
     {
     public:
+        QoRndRstButton();
         void mouseDown (const juce::MouseEvent&) override;
+        // JUCE's drag handling would put the button down and its release would click.
+        void mouseDrag (const juce::MouseEvent&) override {}
+        void mouseUp (const juce::MouseEvent&) override {}
         // 1 (reset) with the right button or Ctrl down, else 0 (randomise). Both flags are
         // tested: JUCE's isPopupMenu() counts Ctrl only on macOS.
         static int modeFor (juce::ModifierKeys mods) noexcept

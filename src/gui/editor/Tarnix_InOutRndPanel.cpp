@@ -103,9 +103,9 @@ void Tarnix_InOutRndPanel::resize_guiBounds()
     const int w = getWidth();
     const int h = getHeight();
 
+    // A one-pixel band centred on the edge: stroked, it covers the whole top row.
     topLine.clear();
-    topLine.startNewSubPath (0.0f, 0.0f);
-    topLine.lineTo (static_cast<float> (w), 0.0f);
+    topLine.addLineSegment ({ 0.0f, 0.0f, static_cast<float> (w), 0.0f }, 1.0f);
 
     rndArea = { 0, 0, part (w, 0.3f), h };
 

@@ -93,11 +93,10 @@ void Tarnix_RndPanel::resize_guiBounds()
     const int ty = part (h, 0.08f);
     titleArea = { part (w, 0.01f), ty, juce::jmax (0, part (w, 0.18f)), juce::jmax (0, part (h, 0.41f) - ty) };
 
+    // One-pixel bands centred on the edges, as the top line of the master strip.
     edgeLines.clear();
-    edgeLines.startNewSubPath (0.0f, 0.0f);
-    edgeLines.lineTo (static_cast<float> (w), 0.0f);
-    edgeLines.startNewSubPath (static_cast<float> (w), 0.0f);
-    edgeLines.lineTo (static_cast<float> (w), static_cast<float> (h));
+    edgeLines.addLineSegment ({ 0.0f, 0.0f, static_cast<float> (w), 0.0f }, 1.0f);
+    edgeLines.addLineSegment ({ static_cast<float> (w), 0.0f, static_cast<float> (w), static_cast<float> (h) }, 1.0f);
 
     const int d = titleArea.getRight() + 1;
     const int a = juce::jmax (0, w - d - 1);

@@ -410,7 +410,21 @@ TEST_F (ButtonLookAndFeels, WritesStateSheets)
                         b->setLookAndFeel (nullptr);
                     }
                     else
-                        image = draw (*laf, text, w, h, state, size.scale);
+                    {
+                        // Every look draws more than its fill, and in at least one of the button's
+                        // own four colours.
+                        auto b = makeButton (*laf, text, w, h, state);
+                        const guitest::Picture picture (*b, size.scale);
+                        b->setLookAndFeel (nullptr);
+                        const auto at = juce::String (e.kind.name) + " " + text + " " + nameOf (state) + " at " + size.name;
+                        EXPECT_TRUE (picture.drawsSomething()) << at;
+                        // At 40 % a hovered box may be all blended edge.
+                        if (! size.small || state != State::hovered)
+                            EXPECT_TRUE (picture.shows (fillOff) || picture.shows (fillOn) || picture.shows (textOff)
+                                         || picture.shows (textOn))
+                                << at;
+                        image = picture.image;
+                    }
                     sheet.add (image, juce::String (text) + " " + nameOf (state));
                 }
         }

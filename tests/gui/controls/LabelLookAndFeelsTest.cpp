@@ -375,22 +375,24 @@ TEST_F (LabelLookAndFeels, WritesStateSheets)
         std::vector<const char*> texts;
         int w, h;
         juce::Justification justification = juce::Justification::centred;
+        bool fillsBackground = true;
+        const char* drawsNothingFor = ""; // a text the look has no picture for
     };
     auto of = [] (auto* tag) {
         using L = std::remove_pointer_t<decltype (tag)>;
         return [] { return std::unique_ptr<juce::LookAndFeel> (std::make_unique<L>()); };
     };
     const Entry entries[] = {
-        { of ((QoCLAF_EqLabel*) nullptr), "EqLabel", { "low", "mid", "high", "Low" }, 39, 29 },
+        { of ((QoCLAF_EqLabel*) nullptr), "EqLabel", { "low", "mid", "high", "Low" }, 39, 29, juce::Justification::centred, true, "Low" },
         { of ((QoCLAF_SecLabel2*) nullptr), "SecLabel2", { "RANDOMIZER" }, 120, 20 },
         { of ((QoCLAF_PanelLabel*) nullptr), "PanelLabel", { "EQUALIZER", "DELAY" }, 100, 18 },
         { of ((QoCLAF_RndUnitLabel*) nullptr), "RndUnitLabel", { "Delay", "Amp" }, 60, 14 },
-        { of ((QoCLAF_TimeDispLabel*) nullptr), "TimeDispLabel", { "1/4 D", "375.0 ms" }, 64, 16, juce::Justification::centredRight },
+        { of ((QoCLAF_TimeDispLabel*) nullptr), "TimeDispLabel", { "1/4 D", "375.0 ms" }, 64, 16, juce::Justification::centredRight, false },
         { of ((QoCLAF_DelayModeSecLabel*) nullptr), "DelayModeSecLabel", { "Time", "Feedback" }, 80, 16, juce::Justification::centredLeft },
         { of ((QoCLAF_LogoLabel*) nullptr), "LogoLabel", { "Tarnix", "Zarvelle" }, 120, 30, juce::Justification::centredLeft },
         { of ((QoCLAF_TooltipLabel*) nullptr), "TooltipLabel", { "Drag a unit to change the processing order of the effect chain" }, 644, 18, juce::Justification::centredLeft },
         { of ((QoCLAF_InfoSvgLabel*) nullptr), "InfoSvgLabel", { "i" }, 18, 18 },
-        { of ((QoCLAF_IconLabel*) nullptr), "IconLabel", { "Tape", "tape" }, 24, 18 },
+        { of ((QoCLAF_IconLabel*) nullptr), "IconLabel", { "Tape", "tape" }, 24, 18, juce::Justification::centred, true, "tape" },
     };
     struct Size
     {
@@ -411,7 +413,17 @@ TEST_F (LabelLookAndFeels, WritesStateSheets)
                     auto label = makeLabel (*laf, text, w, h);
                     label->setJustificationType (e.justification);
                     label->setEnabled (enabled);
-                    sheet.add (guitest::render (*label, size.scale), juce::String (text).substring (0, 12) + (enabled ? "" : " disabled"));
+                    // Text or icon drawn over the label's own background colour (the time readout
+                    // fills none); a text the look has no picture for leaves the bare background.
+                    const guitest::Picture picture (*label, size.scale);
+                    const auto at = juce::String (e.name) + " " + text + (enabled ? "" : " disabled") + " at " + size.name;
+                    if (juce::String (text) == e.drawsNothingFor)
+                        EXPECT_TRUE (picture.shows (background, picture.image.getWidth() * picture.image.getHeight(), 0)) << at;
+                    else
+                        EXPECT_TRUE (picture.drawsSomething()) << at;
+                    if (e.fillsBackground)
+                        EXPECT_TRUE (picture.shows (background)) << at;
+                    sheet.add (picture.image, juce::String (text).substring (0, 12) + (enabled ? "" : " disabled"));
                     label->setLookAndFeel (nullptr);
                 }
         }

@@ -233,7 +233,13 @@ TEST_F (QoCLAF_FxKnob4Look, SnapshotsOfEachPanelKnobAtItsSize)
                         control.knob.setValue (value);
                         control.setSize (p.w, p.h);
                         control.setEnabled (enabled);
-                        sheet.add (guitest::render (control, scale),
+                        // Knob, slots and readout drawn, and the panel's knob colour shows.
+                        const guitest::Picture picture (control, scale);
+                        const auto at = juce::String (p.name) + " " + name + " " + juce::String (value)
+                                        + (enabled ? "" : " off") + " at " + juce::String (scale);
+                        EXPECT_TRUE (picture.drawsSomething()) << at;
+                        EXPECT_TRUE (picture.shows (p.knobColour, 1, 2)) << at;
+                        sheet.add (picture.image,
                                    juce::String (name) + " " + juce::String (value) + (enabled ? "" : " off"));
                     }
             sheet.write (juce::String ("fx-knob-") + p.name + "-" + juce::String (juce::roundToInt (scale * 100)));

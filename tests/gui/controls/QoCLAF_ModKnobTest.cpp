@@ -6,6 +6,7 @@
 #include "gui/controls/QoCLAF_ModKnob2.h"
 #include "gui/controls/QoCLAF_ModKnob3.h"
 #include "gui/controls/Tarnix_ColorTheme.h"
+#include "LookAndFeelTestSupport.h"
 
 #include <cmath>
 
@@ -219,11 +220,22 @@ TEST_F (QoCLAF_ModKnob3Look, SnapshotsOfDepthKnobStates)
             { "m4 +0.01", 8, 0.01, true },  { "u1 off", 1, 0.7, false },
         };
         for (int size : { 20, 40 })
+        {
+            // The slot draws something, and an enabled slot always shows its source.
+            juce::Image none;
             for (const auto& st : states)
             {
                 SlotUnderTest s (size, st.source, st.depth, st.enabled);
-                sheet.add (s.image (scale), juce::String (size) + " " + st.caption);
+                const guitest::Picture picture (s.slot, scale);
+                const auto at = juce::String (size) + " " + st.caption + " at " + juce::String (scale);
+                EXPECT_TRUE (picture.drawsSomething()) << at;
+                if (st.source == 0)
+                    none = picture.image;
+                else if (st.enabled) // a disabled slot hides its source
+                    EXPECT_FALSE (laftest::sameImage (picture.image, none)) << at;
+                sheet.add (picture.image, juce::String (size) + " " + st.caption);
             }
+        }
         sheet.write ("depth-knob-states-" + juce::String (juce::roundToInt (scale * 100)));
     }
 }

@@ -196,8 +196,13 @@ TEST_F (QoCLAF_ToolbarButtonTest, WritesStateSheets)
             {
                 const juce::String s (state);
                 juce::Image image;
+                const auto at = juce::String (name) + " " + state + " at " + size.name;
                 if (s == "hovered")
+                {
                     image = paintItem (laf, name, size.w, size.h, true, size.scale);
+                    // The label over the mouse: its darker fill, the light label text on it.
+                    EXPECT_TRUE (guitest::countColour (image, frameFillOver, 3) > 0) << at;
+                }
                 else
                 {
                     auto item = makeItem (laf, name, size.w, size.h);
@@ -207,9 +212,16 @@ TEST_F (QoCLAF_ToolbarButtonTest, WritesStateSheets)
                         item->setState (juce::Button::buttonDown);
                     if (s == "disabled")
                         item->setEnabled (false);
-                    image = guitest::render (*item, size.scale);
+                    // The box in the item's colour, with the label's light ink on it.
+                    const guitest::Picture picture (*item, size.scale);
                     item->setLookAndFeel (nullptr);
+                    EXPECT_TRUE (picture.drawsSomething()) << at;
+                    EXPECT_TRUE (picture.shows (frameFill, 1, 3)) << at;
+                    image = picture.image;
                 }
+                // At 40 % the label is a few antialiased pixels: its ink is checked at full size.
+                if (size.w == 66)
+                    EXPECT_TRUE (guitest::countColour (image, ink, 8) > 0) << at;
                 sheet.add (image, juce::String (name) + " " + state);
             }
         sheet.write (juce::String ("toolbar_items_") + size.name);

@@ -247,6 +247,24 @@ TEST (QoIconData, AnEmptyTargetPaintsNothing)
 
 TEST (QoIconData, PictureOfAllIcons)
 {
+    // Each icon fitted into a square with room around it: all its ink falls inside the
+    // proportional, centred fit of its bounds, and the ink colour fills some of it.
+    for (const auto& i : icons)
+        for (int size : { 64, 16 })
+        {
+            const int margin = 4;
+            const juce::Rectangle<float> target ((float) margin, (float) margin, (float) size, (float) size);
+            const auto picture = draw (i, size + 2 * margin, size + 2 * margin, target, dark, juce::Colours::transparentBlack);
+            const float scale = std::min ((float) size / (i.x1 - i.x0), (float) size / (i.y1 - i.y0));
+            const auto fit = juce::Rectangle<float> ((i.x1 - i.x0) * scale, (i.y1 - i.y0) * scale).withCentre (target.getCentre());
+            const auto ink = guitest::inkBounds (picture);
+            EXPECT_TRUE (fit.getSmallestIntegerContainer().expanded (1).contains (ink))
+                << i.name << " at " << size << ": ink " << ink.toString() << ", fit " << fit.toString();
+            EXPECT_FALSE (ink.isEmpty()) << i.name << " at " << size;
+            if (size == 64) // thin strokes at 16 px are all antialiased edge
+                EXPECT_GT (guitest::countColour (picture, dark, 1), size / 4) << i.name;
+        }
+
     // One tile per icon: 64 px dark on light, 64 px light on dark, then both at 16 px.
     guitest::Sheet sheet (juce::Colour (0xffb0b0b0), 1400);
     for (const auto& i : icons)

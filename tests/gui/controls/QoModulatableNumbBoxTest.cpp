@@ -1,4 +1,5 @@
 #include "gui/GuiTestSupport.h"
+#include "LookAndFeelTestSupport.h"
 
 #include "gui/controls/QoModulatableNumbBox.h"
 #include "gui/controls/Tarnix_ColorTheme.h"
@@ -119,14 +120,26 @@ TEST_F (QoModulatableNumbBoxLook, SnapshotsOfTheGrainBoxes)
         for (const char* name : { "Grain Len", "Pitch Rnd", "Diffuse" })
             for (bool row : { false, true })
             {
-                QoModulatableNumbBox box (name);
-                box.layoutType = row;
-                box.numbBox.setRange (0.0, 1.0);
-                box.numbBox.setValue (0.5);
-                box.modKnob2.makeMenuResultHandler() (3);
-                box.modKnob2.depthKnob.setValue (0.6);
-                box.setSize (row ? 60 : 100, 80);
-                sheet.add (guitest::render (box, scale), juce::String (name) + (row ? " row" : " column"));
+                const auto boxPicture = [&] (bool withSource) {
+                    QoModulatableNumbBox box (name);
+                    box.layoutType = row;
+                    box.numbBox.setRange (0.0, 1.0);
+                    box.numbBox.setValue (0.5);
+                    if (withSource)
+                    {
+                        box.modKnob2.makeMenuResultHandler() (3);
+                        box.modKnob2.depthKnob.setValue (0.6);
+                    }
+                    box.setSize (row ? 60 : 100, 80);
+                    return guitest::Picture (box, scale).image;
+                };
+                // The box draws over its background, and its second slot shows the source.
+                const auto picture = boxPicture (true);
+                const auto at = juce::String (name) + (row ? " row" : " column") + " at " + juce::String (scale);
+                EXPECT_LT (guitest::countColour (picture, picture.getPixelAt (0, 0), 0),
+                           picture.getWidth() * picture.getHeight()) << at;
+                EXPECT_FALSE (laftest::sameImage (picture, boxPicture (false))) << at;
+                sheet.add (picture, juce::String (name) + (row ? " row" : " column"));
             }
         sheet.write ("numb-box-" + juce::String (juce::roundToInt (scale * 100)));
     }

@@ -357,13 +357,28 @@ TEST (TimeRangeButton, LastRowOfAStackAndOnePixelSegmentsShowTheBackground)
     for (int x = 0; x < 40; ++x)
         EXPECT_TRUE (guitest::pixelIs (image, x, 99, background, 0));
 
-    // Segments one pixel wide draw only their background, lit or not (a text would still be
-    // squeezed in).
-    TimeRangeButton narrow;
-    narrow.setButtonDispText ({ "", "", "" });
-    narrow.getSegment (0).setToggleState (true, juce::dontSendNotification);
-    narrow.setSize (3, 10);
-    EXPECT_EQ (guitest::countColour (guitest::render (narrow), background, 0), 30);
+    // Segments one pixel wide or high draw only their background, lit or not, with their real
+    // captions (a text would still be squeezed in).
+    const struct
+    {
+        int w, h, direction;
+    } thin[] = { { 3, 10, 0 }, { 3, 40, 0 }, { 300, 1, 0 }, { 12, 3, 1 }, { 1, 300, 1 } };
+    for (const auto& c : thin)
+        for (int lit : { -1, 0, 2 })
+        {
+            TimeRangeButton narrow;
+            if (c.direction != 0)
+            {
+                narrow.setButtonDispText ({ "S", "M", "L" });
+                narrow.setDirection (c.direction);
+            }
+            if (lit >= 0)
+                narrow.getSegment (lit).setToggleState (true, juce::dontSendNotification);
+            narrow.getSegment (1).setState (juce::Button::buttonOver);
+            narrow.setSize (c.w, c.h);
+            EXPECT_EQ (guitest::countColour (guitest::render (narrow), background, 0), c.w * c.h)
+                << c.w << " x " << c.h << ", lit " << lit;
+        }
 }
 
 namespace
@@ -477,7 +492,19 @@ TEST_F (TimeRangeButtonText, Snapshots)
                 if (hovered >= 0)
                     selector.getSegment (hovered).setState (juce::Button::buttonOver);
                 selector.setEnabled (enabled);
-                sheet.add (guitest::render (selector, scale), juce::String (shape.name) + " " + caption);
+                // A lit segment shows the on fill (its highlighted shade under the mouse), a
+                // disabled selector the outline and no fill, an unlit one no on fill.
+                const guitest::Picture shot (selector, scale);
+                const auto at = juce::String (shape.name) + " " + caption + " at " + juce::String (scale);
+                EXPECT_TRUE (shot.drawsSomething()) << at;
+                const juce::Colour onFill (0xff45b680), onHighlighted (0xff39976a), outline (0xff286b4b);
+                if (! enabled) // the one-pixel outline blends into the fill below full size
+                    EXPECT_TRUE ((scale < 1.0f || shot.shows (outline, 4, 2)) && ! shot.shows (onFill, 1, 2)) << at;
+                else if (lit >= 0)
+                    EXPECT_TRUE (shot.shows (hovered == lit ? onHighlighted : onFill, 4, 2)) << at;
+                else
+                    EXPECT_FALSE (shot.shows (onFill, 1, 2)) << at;
+                sheet.add (shot.image, juce::String (shape.name) + " " + caption);
             };
             picture ("none", -1, true, -1);
             for (int i = 0; i < 3; ++i)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -78,16 +79,28 @@ TEST (HiddenDelayPages, OperatingEveryControlChangesNoParameterNoRecordFieldAndN
         delaypagestest::operateEverything (*page);
         delaypagestest::drainMessages();
     }
-    // The strips' hidden sliders too.
-    for (QoRadioStrip* strip : { (QoRadioStrip*) &h.pmDelayPanel.timeMulButton, (QoRadioStrip*) &h.pmDelayPanel.modeButton })
-        for (double v : { 1.0, 7.0, 9.5 })
-            strip->getHiddenSlider().setValue (v, juce::sendNotificationSync);
+    // The strips' hidden sliders too; a value past the last button is ignored, not clamped, so
+    // each strip ends on the button before it.
+    const struct
+    {
+        QoRadioStrip& strip;
+        std::vector<double> values;
+        int index;
+    } strips[] = { { h.pmDelayPanel.timeMulButton, { 7.0, 1.0, 9.5 }, 1 }, { h.pmDelayPanel.modeButton, { 1.0, 0.0, 9.5 }, 0 } };
+    for (const auto& s : strips)
+    {
+        for (double v : s.values)
+        {
+            s.strip.getHiddenSlider().setValue (v, juce::sendNotificationSync);
+            delaypagestest::drainMessages();
+        }
+        EXPECT_EQ (s.strip.getCurrentIndex(), s.index);
+    }
     for (auto& selector : h.dualDelayPanel.rangeButtons)
         selector.getRangeValue() = 2;
     delaypagestest::drainMessages();
 
     EXPECT_TRUE (h.pmDelayPanel.holdButton.getToggleState() == false) << "clicked twice";
-    EXPECT_EQ (h.pmDelayPanel.timeMulButton.getCurrentIndex(), 7);
     EXPECT_FALSE (open.processor.delayData.clearRequest.load());
     const auto after = delaypagestest::stateOf (open.processor);
     ASSERT_EQ (after.size(), before.size());

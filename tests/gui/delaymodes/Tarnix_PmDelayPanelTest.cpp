@@ -82,18 +82,23 @@ TEST (PmDelayPanel, IndexGuards)
     // Table entry 59 (0.256 s) for an out-of-range knob; multiplier 12 for an index past the table.
     EXPECT_EQ (readout.tapText (500.0f, 99, 1.0f), "3072ms");
 
-    // The hidden sliders keep the framework's range 0..10: values past the last button change nothing.
+    // The hidden sliders keep the framework's range 0..10: values past the last button change
+    // nothing. Each row starts from another button than the last, so "ignored" and "clamped" differ.
     TimeMulButtonPanel mul;
     PmModeButton mode;
     const struct
     {
         QoRadioStrip& strip;
+        int from;
         double value;
         int index;
-    } strips[] = { { mul, 7.9, 7 }, { mul, 8.0, 7 }, { mul, 10.0, 7 },
-                   { mode, 1.5, 1 }, { mode, 2.0, 1 }, { mode, 10.0, 1 } };
+    } strips[] = { { mul, 2, 7.9, 7 },  { mul, 2, 8.0, 2 },  { mul, 3, 10.0, 3 },
+                   { mode, 0, 1.5, 1 }, { mode, 0, 2.0, 0 }, { mode, 0, 10.0, 0 } };
     for (const auto& s : strips)
     {
+        s.strip.getHiddenSlider().setValue (s.from, juce::sendNotificationSync);
+        s.strip.handleAsyncUpdate();
+        ASSERT_EQ (s.strip.getCurrentIndex(), s.from);
         s.strip.getHiddenSlider().setValue (s.value, juce::sendNotificationSync);
         s.strip.handleAsyncUpdate();
         EXPECT_EQ (s.strip.getCurrentIndex(), s.index) << s.value;

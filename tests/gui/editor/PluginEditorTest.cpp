@@ -11,6 +11,14 @@ std::unique_ptr<TarnixAudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
     return std::unique_ptr<TarnixAudioProcessorEditor> (
         dynamic_cast<TarnixAudioProcessorEditor*> (p.createEditor()));
 }
+
+int corners (juce::Component& editor)
+{
+    int n = 0;
+    for (auto* child : editor.getChildren())
+        n += dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr ? 1 : 0;
+    return n;
+}
 } // namespace
 
 TEST (TarnixAudioProcessorEditor, OpensAtTheStoredScaleTruncated)
@@ -47,16 +55,58 @@ TEST (TarnixAudioProcessorEditor, CornerResizerSwitchesLimitsAndAspect)
     EXPECT_EQ (constrainer->getMaximumHeight(), 3120);
     EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), static_cast<double> (950.0f / 390.0f));
 
+    EXPECT_EQ (corners (*editor), 1);
+
+    // Off: no corner, and neither limits nor an aspect ratio are left on the constrainer.
     editor->applyCornerResizer (false);
     EXPECT_FALSE (editor->isResizable());
+    EXPECT_EQ (corners (*editor), 0);
+    const juce::ComponentBoundsConstrainer unlimited;
+    EXPECT_EQ (constrainer->getFixedAspectRatio(), 0.0);
+    EXPECT_EQ (constrainer->getMinimumWidth(), unlimited.getMinimumWidth());
+    EXPECT_EQ (constrainer->getMinimumHeight(), unlimited.getMinimumHeight());
+    EXPECT_EQ (constrainer->getMaximumWidth(), unlimited.getMaximumWidth());
+    EXPECT_EQ (constrainer->getMaximumHeight(), unlimited.getMaximumHeight());
+
     editor->applyCornerResizer (true);
     editor->applyCornerResizer (true); // twice: still one corner
     EXPECT_TRUE (editor->isResizable());
+    EXPECT_EQ (corners (*editor), 1);
+    EXPECT_EQ (constrainer->getMinimumWidth(), 380);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), static_cast<double> (950.0f / 390.0f));
 
     TarnixAudioProcessor fixed;
     fixed.resize_rightcorner = false;
     auto fixedEditor = openEditor (fixed);
     EXPECT_FALSE (fixedEditor->isResizable());
+    EXPECT_EQ (corners (*fixedEditor), 0);
+    ASSERT_NE (fixedEditor->getConstrainer(), nullptr);
+    EXPECT_EQ (fixedEditor->getConstrainer()->getFixedAspectRatio(), 0.0);
+}
+
+TEST (TarnixAudioProcessorEditor, CornerResizerOffAndOnFromTheMenuKeepsTheSize)
+{
+    // 1235 / 506 is not exactly the aspect ratio: an aspect left over from before would make it 507.
+    const struct
+    {
+        float scale;
+        int w, h;
+    } cases[] = { { 0.5f, 475, 195 }, { 1.3f, 1235, 506 }, { 2.0f, 1900, 780 } };
+    for (const auto& c : cases)
+    {
+        TarnixAudioProcessor processor;
+        processor.resize_rightcorner = true;
+        processor.window_scalefactor = c.scale;
+        auto editor = openEditor (processor);
+        for (bool on : { false, true, false, true })
+        {
+            editor->menuItemSelected (QoMainMenuHandler::cmdCornerResizer);
+            EXPECT_EQ (processor.resize_rightcorner, on);
+            EXPECT_EQ (editor->isResizable(), on);
+            EXPECT_EQ (editor->getWidth(), c.w) << c.scale << (on ? " on" : " off");
+            EXPECT_EQ (editor->getHeight(), c.h) << c.scale << (on ? " on" : " off");
+        }
+    }
 }
 
 TEST (TarnixAudioProcessorEditor, WindowSizeIsStoredOnlyWithTheCornerResizer)

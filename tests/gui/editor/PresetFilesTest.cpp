@@ -234,8 +234,12 @@ TEST_F (PresetFilesTest, RefusesWhatIsNotASmallSafeArchive)
     auto inflatesTooBig = makeZip ({ { "h.qopreset", utf8 (huge) } });
     setDeclaredSize (inflatesTooBig, 0);
 
-    juce::MemoryBlock oversized (presetfiles::maxArchiveBytes + 1, true);
-    std::memcpy (oversized.getData(), good.getData(), good.getSize());
+    // A whole, readable archive whose first entry is a good preset, made big by a stored second
+    // entry: only the file-size cap refuses it (JUCE finds its directory in the last few bytes).
+    const auto oversized = makeZip ({ { "a.qopreset", utf8 (state) },
+                                      { "padding.bin", juce::MemoryBlock ((size_t) presetfiles::maxArchiveBytes, true) } },
+                                    0);
+    ASSERT_GT ((juce::int64) oversized.getSize(), presetfiles::maxArchiveBytes);
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "not a zip", utf8 ("just text, named .zip") },

@@ -76,20 +76,46 @@ TEST (SoundPanels, AmpLayoutStacksVolumeAbovePan)
 
 TEST (SoundPanels, TinySizesLeaveNothingNegative)
 {
+    // The panels' own rectangles: setBounds would clamp a negative size, so the children can't tell.
+    const auto expectNotNegative = [] (auto rect, const juce::String& what) {
+        EXPECT_GE (rect.getWidth(), 0) << what;
+        EXPECT_GE (rect.getHeight(), 0) << what;
+    };
+    const auto expectListNotNegative = [&] (const juce::RectangleList<int>& list, const juce::String& what) {
+        for (const auto& r : list)
+            expectNotNegative (r, what);
+    };
     Qo3BandEQ_Panel eq;
     QoDucker_Panel ducker;
     Tarnix_AmpPanPanel amp;
-    for (const auto& size : { juce::Point<int> (0, 0), juce::Point<int> (1, 1), juce::Point<int> (3, 3) })
+    for (const auto& size : { juce::Point<int> (0, 0), juce::Point<int> (1, 1), juce::Point<int> (2, 2),
+                              juce::Point<int> (3, 3), juce::Point<int> (5, 4), juce::Point<int> (2, 60),
+                              juce::Point<int> (60, 2), juce::Point<int> (9, 9), juce::Point<int> (200, 6),
+                              juce::Point<int> (6, 200) })
+    {
+        const auto at = size.toString();
         for (juce::Component* panel : { (juce::Component*) &eq, (juce::Component*) &ducker, (juce::Component*) &amp })
         {
             panel->setSize (size.x, size.y);
-            for (auto* child : panel->getChildren())
-            {
-                EXPECT_GE (child->getWidth(), 0);
-                EXPECT_GE (child->getHeight(), 0);
-            }
             (void) guitest::render (*panel);
         }
+        expectNotNegative (eq.titleArea, "EQ title " + at);
+        expectNotNegative (eq.labelRowArea, "EQ label row " + at);
+        expectNotNegative (eq.powerArea, "EQ power " + at);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            expectNotNegative (eq.gainKnobAreas[i], "EQ gain cell " + at);
+            expectNotNegative (eq.freqKnobAreas[i], "EQ freq cell " + at);
+            expectNotNegative (eq.bandLabelAreas[i], "EQ band label " + at);
+        }
+        expectListNotNegative (eq.columnBacks, "EQ column back " + at);
+        expectNotNegative (ducker.titleArea, "ducker title " + at);
+        expectNotNegative (ducker.powerArea, "ducker power " + at);
+        expectNotNegative (ducker.scArea, "ducker side chain " + at);
+        expectListNotNegative (ducker.knobCells, "ducker knob cell " + at);
+        expectNotNegative (amp.titleArea, "amp title " + at);
+        expectListNotNegative (amp.knobCells, "amp knob cell " + at);
+    }
 }
 
 TEST (SoundPanels, PowerButtonsFollowTheirParametersAndGateTheKnobs)

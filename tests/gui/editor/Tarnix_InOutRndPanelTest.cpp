@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -27,6 +29,10 @@ void drainMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
+
+// A clock the test moves by hand, for the modified mark's delay.
+std::atomic<juce::uint32> testClockMs { 0 };
+juce::uint32 readTestClock() noexcept { return testClockMs.load(); }
 
 float normalised (juce::AudioProcessorValueTreeState& apvts, const char* id)
 {
@@ -73,8 +79,8 @@ TEST (Tarnix_InOutRndPanel, LayoutAtTheBaseAndDoubleSize)
         EXPECT_NEAR (covered.getHeight(), (float) c.meters.getHeight(), 1e-3f) << at;
         EXPECT_EQ (f.panel.meterUnit.getWidth(), c.meters.getHeight()) << at;
         EXPECT_EQ (f.panel.meterUnit.getHeight(), c.meters.getWidth()) << at;
-        // One segment along the top, however often the panel was laid out.
-        EXPECT_EQ (f.panel.topLine.getBounds(), juce::Rectangle<float> (0.0f, 0.0f, (float) c.w, 0.0f)) << at;
+        // One one-pixel band along the top, however often the panel was laid out.
+        EXPECT_EQ (f.panel.topLine.getBounds(), juce::Rectangle<float> (0.0f, -0.5f, (float) c.w, 1.0f)) << at;
     }
 }
 
@@ -187,8 +193,17 @@ TEST (Tarnix_InOutRndPanel, MasterControlsFollowTheirParametersBothWays)
 TEST (Tarnix_InOutRndPanel, LockWritesTheTreeOutsideTheUndoHistory)
 {
     TarnixAudioProcessor processor;
+    processor.millisecondClock = &readTestClock;
+    testClockMs = 1000;
     auto editor = openEditor (processor);
     auto& lock = editor->mainPanel->inOutRndPanel.lockButton;
+    // Whatever opening the editor set off has had its time.
+    const auto markTimePassed = [&processor] {
+        testClockMs = testClockMs + TarnixAudioProcessor::presetModifiedDelayMs;
+        processor.timerCallback (TarnixAudioProcessor::jobHandOverPoll);
+    };
+    markTimePassed();
+    processor.presetNameValue = juce::String ("Lead");
     const auto nameBefore = processor.presetNameValue.toString();
     processor.undoManager.clearUndoHistory();
 
@@ -202,8 +217,14 @@ TEST (Tarnix_InOutRndPanel, LockWritesTheTreeOutsideTheUndoHistory)
     EXPECT_EQ ((int) processor.uistateTree.getProperty ("masterlock"), 0);
 
     EXPECT_FALSE (processor.undoManager.canUndo()) << "no undo step";
+    // The modified mark would come half a second after a change.
+    markTimePassed();
     EXPECT_EQ (processor.presetNameValue.toString(), nameBefore) << "no modified mark";
-    EXPECT_FALSE (processor.presetNameValue.toString().endsWith ("*"));
+
+    // A parameter change, on the same clock, is marked.
+    processor.getValueTreeState().getParameter ("master_in")->setValueNotifyingHost (0.2f);
+    markTimePassed();
+    EXPECT_EQ (processor.presetNameValue.toString(), nameBefore + "*");
 }
 
 TEST (Tarnix_InOutRndPanel, LockOpensFromTheTreeAndIsRefreshedOnce)
@@ -287,12 +308,21 @@ TEST (Tarnix_InOutRndPanel, TextsAndColours)
     // Off: theme 6 darker(1.5) = 0xff7e7e77 × 0.4 per channel = (50, 50, 47).
     EXPECT_EQ (f.panel.masterButtons[1].findColour (juce::TextButton::buttonColourId).getARGB(), 0xff32322fu);
 
-    f.panel.setSize (948, 64);
-    const auto image = guitest::render (f.panel);
-    // The panel face is theme 6. The top line, theme 6 darker(0.6) = (78, 78, 74), is centred on
-    // y = 0, so row 0 gets half of it: (126 + 78) / 2 = 102, (119 + 74) / 2 = 96.
-    EXPECT_TRUE (guitest::pixelIs (image, 320, 30, juce::Colour (0xff7e7e77)));
-    EXPECT_TRUE (guitest::pixelIs (image, 700, 0, juce::Colour (0xff666660), 2));
+    // The panel face is theme 6. The top line, theme 6 darker(0.6) = (78, 78, 74), is a one-pixel
+    // band on y = 0 stroked one pixel wide: it covers the whole top row, the randomiser's own top
+    // edge (the same colour) included, and nothing below.
+    const juce::Colour face (0xff7e7e77), line (0xff4e4e4a);
+    // Face probes between the level lamp and the In knob.
+    for (auto [w, h, faceX, faceY] : { std::tuple { 948, 64, 320, 30 }, { 1898, 128, 640, 60 } })
+    {
+        f.panel.setSize (w, h);
+        const auto image = guitest::render (f.panel);
+        const auto at = juce::String (w) + " x " + juce::String (h);
+        EXPECT_TRUE (guitest::pixelIs (image, faceX, faceY, face, 0)) << at;
+        for (int x = 0; x < w; ++x)
+            EXPECT_TRUE (guitest::pixelIs (image, x, 0, line, 0)) << at;
+        EXPECT_TRUE (guitest::pixelIs (image, (int) (0.74f * (float) w), 1, face, 0)) << at;
+    }
 }
 
 using InOutRndPanelPictures = guitest::BaseLookAndFeelTest;

@@ -99,6 +99,29 @@ TEST (Tarnix_RndPanel, LayoutOfThePanelAndARow)
     EXPECT_EQ (panel.rowCells.getNumRectangles(), 4);
 }
 
+TEST (Tarnix_RndPanel, TopAndRightEdgesAreWholePixelLines)
+{
+    // Theme 6 darker(0.6) = (126, 119, 119) / 1.6 = (78, 74, 74) over the face, theme 13; each edge
+    // a one-pixel band stroked one pixel wide covers its whole row or column.
+    const juce::Colour line (0xff4e4e4a), face (0xff6d6d67);
+    Tarnix_RndPanel panel (false, false);
+    for (auto [w, h] : { std::pair { 284, 64 }, { 569, 128 } })
+    {
+        panel.setSize (w, h);
+        const auto image = guitest::render (panel);
+        const auto at = juce::String (w) + " x " + juce::String (h);
+        for (int x = 0; x < w; ++x)
+            EXPECT_TRUE (guitest::pixelIs (image, x, 0, line, 0)) << at;
+        for (int y = 0; y < h; ++y)
+            EXPECT_TRUE (guitest::pixelIs (image, w - 1, y, line, 0)) << at;
+        // Inside the corner, clear of the title and the rows: the plain face.
+        EXPECT_TRUE (guitest::pixelIs (image, w - 2, 1, face, 0)) << at;
+        // Bands: y −0.5..0.5 along the top, x w − 0.5..w + 0.5 down the right.
+        EXPECT_EQ (panel.edgeLines.getBounds(), juce::Rectangle<float> (0.0f, -0.5f, (float) w + 0.5f, (float) h + 0.5f))
+            << at;
+    }
+}
+
 TEST (Tarnix_RndPanel, RowsTextsAndOptionToggles)
 {
     Tarnix_RndPanel panel (true, false);
@@ -250,6 +273,47 @@ TEST (Tarnix_RndPanel, DiceActsOnThePressAloneAndNeedsAnEditor)
     EXPECT_EQ (RndUnitPanel::QoRndRstButton::modeFor (
                    juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier)),
                0);
+}
+
+TEST (Tarnix_RndPanel, DiceStaysUpAndSilentThroughAPressDragAndRelease)
+{
+    // Real mouse events through a window: the press focuses the button and a one-pixel move makes
+    // it a drag, which is where JUCE's own button handling would press it and click on release.
+    ASSERT_TRUE (guitest::requireDisplay());
+    RndUnitPanel lone ("DL");
+    lone.setBounds (100, 100, 54, 58);
+    lone.addToDesktop (0);
+    lone.setVisible (true);
+    auto* peer = lone.getPeer();
+    ASSERT_NE (peer, nullptr);
+    // Let the window map and put the pointer on the dice, so JUCE sees the mouse over it.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+        lone.localPointToGlobal (lone.diceButton.getBounds().getCentre()).toFloat());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    auto& dice = lone.diceButton;
+    int clicks = 0, pressedStates = 0;
+    dice.onClick = [&clicks] { ++clicks; };
+    dice.onStateChange = [&] { pressedStates += dice.getState() == juce::Button::buttonDown ? 1 : 0; };
+    const auto send = [peer] (juce::Point<float> at, juce::ModifierKeys mods) {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    };
+    const auto centre = dice.getBounds().getCentre().toFloat();
+    for (float away : { 1.0f, 30.0f }) // released over the dice, and off it
+    {
+        send (centre, left);
+        EXPECT_NE (dice.getState(), juce::Button::buttonDown) << "pressed";
+        for (float dx : { 1.0f, 2.0f, away })
+        {
+            send (centre.translated (dx, 0.0f), left);
+            EXPECT_NE (dice.getState(), juce::Button::buttonDown) << "dragged " << dx;
+        }
+        send (centre.translated (away, 0.0f), left.withoutMouseButtons());
+    }
+    EXPECT_EQ (clicks, 0);
+    EXPECT_EQ (pressedStates, 0);
 }
 
 using RndPanelPictures = guitest::BaseLookAndFeelTest;

@@ -164,6 +164,14 @@ TEST (Tarnix_SecOrderPanel, OlderAndHostileOrderTexts)
         StripFixture g ("1 2 3");
         EXPECT_EQ (g.toolbar().getNumItems(), 0);
     }
+    {
+        // The toolbar's own spacer ids (-2, -3) are not the factory's: no item. Its separator (-1) is listed.
+        StripFixture f ("TB:-2 1 -3 2 -1");
+        EXPECT_EQ (f.toolbar().getNumItems(), 3);
+        EXPECT_EQ (f.labels(), juce::StringArray ({ "DELAY", "AMP", "" }));
+        f.processor.uistateTree.setProperty ("procorder", "TB:3 -3 -2", nullptr);
+        EXPECT_EQ (f.labels(), juce::StringArray ({ "WS" }));
+    }
     EXPECT_EQ (FxOrderToolBar::firstSixIds ("TB:\t1\n\n2  3 4 5 6 7 8"), "TB:1 2 3 4 5 6");
     EXPECT_EQ (FxOrderToolBar::firstSixIds ("TB:"), "TB:");
 }
