@@ -29,6 +29,12 @@ set(TARNIX_THREAD_TESTS
     "^MpeData[.]ReaderNeverSeesATornTable$"
     "^QoMod_MpeEngine[.]NewCurvesArriveWholeBetweenBlocks$"
     "^Tarnix_SecOrderPanel[.]AChangeOffTheMessageThreadWaitsForIt$"
+    "^DialogRepaintTest[.]"
+    # A watchdog beside a read that might block on a pipe.
+    "^PresetFilesTest[.]ReadsOnlyRegularFilesAndLinksToThem$"
+    "^QoMainMenuHandlerTest[.]PipesAndDevicesAreNotPresets$"
+    # Each parse on a thread of its own, whose stack use is measured.
+    "^QoSafeXml[.]NoAcceptedTextParsesDeeperThanTheLimit$"
 )
 list(JOIN TARNIX_THREAD_TESTS "|" TARNIX_THREAD_TESTS_REGEX)
 file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/tarnix_thread_labels.cmake"
