@@ -387,7 +387,7 @@ private:
             return element;
         };
         auto expectRestored = [&] (const juce::XmlElement* saved, const juce::String& what,
-                                   const std::vector<float>& expected)
+                                   const std::vector<float>& expected, int options)
         {
             if (const auto differences = compareValues (params, expected); differences.isNotEmpty())
                 problems.add (what + ": parameters " + differences);
@@ -396,16 +396,21 @@ private:
             if (const int rows = savedRowsDiffering (*saved, expected); rows > 0)
                 problems.add (what + ": the save has " + juce::String (rows) + " rows not restored");
             for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
-                if (saved->getIntAttribute (option) != 1)
-                    problems.add (what + ": " + option + " is not 1");
+                if (saved->getIntAttribute (option) != options)
+                    problems.add (what + ": " + option + " is not " + juce::String (options));
         };
 
-        expectRestored (restoreAndSave (*states[0], "first restore").get(), "first restore", values[0]);
-        auto lockedRows = values[0];
+        // JUCE's LV2 host builds the plug-in anew in prepareToPlay and restores the state it had (as
+        // REAPER does on a rate change): that restore was the first, so the window is closed and
+        // the lock stays off.
+        const int firstOptions = lv2 ? 0 : 1;
+        expectRestored (restoreAndSave (*states[0], "first restore").get(), "first restore", values[0],
+                        firstOptions);
+        auto lockedRows = values[lv2 ? 1 : 0];
         for (size_t i = 0; i <= 83; ++i)
             lockedRows[i] = values[1][i];
-        expectRestored (restoreAndSave (*states[1], "restore under the lock").get(), "restore under the lock",
-                        lockedRows);
+        expectRestored (restoreAndSave (*states[1], "later restore").get(), "later restore", lockedRows,
+                        firstOptions);
 
         // Rows that are no numbers restore as 0: every row saved is a number within its range.
         juce::XmlElement unreadable (*states[1]);
@@ -426,8 +431,11 @@ private:
         }
 
         report (problems.isEmpty(), check,
-                problems.isEmpty() ? juce::String ("every row and the lock at once after the first restore, rows 84-121 "
-                                                   "kept under the lock, \"nan\" rows saved as numbers")
+                problems.isEmpty() ? juce::String (lv2 ? "every row at once; the host's own restore in prepareToPlay "
+                                                         "closed the first-restore window"
+                                                       : "every row and the lock at once after the first restore, "
+                                                         "rows 84-121 kept under the lock")
+                                         + ", \"nan\" rows saved as numbers"
                                    : problems.joinIntoString ("; ", 0, 4));
     }
 
