@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "engine/ProcessorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/PluginEditor.h"
 
@@ -248,25 +249,10 @@ TEST (HostStateThread, RestoresBesideAnOpenEditorAndTheAudioThread)
     const SavedState states[] = { randomState (41, 0, "First"), randomState (42, 0, "Second") };
 
     TarnixAudioProcessor processor;
-    processor.setPlayConfigDetails (2, 2, 48000.0, 256);
-    processor.prepareToPlay (48000.0, 256);
     auto editor = std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor());
     editor->addToDesktop (0);
     editor->setVisible (true);
-
-    std::atomic<bool> running { true };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (3, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (7);
-        while (running.load())
-        {
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-            processor.processBlock (buffer, midi);
-        }
-    });
+    const tarnix::test::RunningAudioThread audio (processor);
 
     int whole = 0;
     constexpr int restores = 20;
@@ -283,11 +269,7 @@ TEST (HostStateThread, RestoresBesideAnOpenEditorAndTheAudioThread)
         }
     });
     juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-    running = false;
-    audio.join();
     EXPECT_EQ (whole, restores);
     EXPECT_EQ (processor.presetNameValue.toString(), "Second");
     editor->removeFromDesktop();
-    editor.reset();
-    processor.releaseResources();
 }
