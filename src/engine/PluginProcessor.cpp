@@ -36,6 +36,33 @@ float largestValue (const juce::dsp::AudioBlock<float>& block) noexcept
     }
     return m;
 }
+
+// Runs fn where the message thread's objects may be touched: on that thread, or on another
+// holding its lock, as JUCE's wrappers do for host calls. While this thread waits for the lock
+// it holds no lock of ours, so nothing the message thread runs can be waiting for it.
+// Returns false, without running fn, when the lock cannot be had: no message manager, or its
+// loop stopping (a lock request is then refused for ever, and JUCE's MessageManagerLock would
+// spin on it).
+template <typename Fn>
+bool callWithMessageThreadLocked (Fn&& fn)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr)
+        return false;
+    if (mm->currentThreadHasLockedMessageManager())
+    {
+        fn();
+        return true;
+    }
+    juce::MessageManager::Lock lock;
+    // A try can also fail spuriously; only a stopping loop ends the wait.
+    while (! lock.tryEnter())
+        if (mm->hasStopMessageBeenSent())
+            return false;
+    fn();
+    lock.exit();
+    return true;
+}
 } // namespace
 
 //==============================================================================
@@ -642,58 +669,68 @@ void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         const juce::ScopedLock sl (pendingHostStateLock);
         pending = pendingHostState;
     }
-    // A host that saves right after restoring gets back what it gave.
+    // A state that could not be applied yet is what the host gave last.
     if (pending != nullptr)
     {
         copyXmlToBinary (*pending, destData);
         return;
     }
-    auto element = getXmlStateForSaveingPreset();
+    juce::XmlElement element (stateRootTag);
+    // The tree and the preset name are the message thread's; with no lock to be had nothing
+    // runs there any more.
+    if (! callWithMessageThreadLocked ([&] { saveStateToXML (element); }))
+        saveStateToXML (element);
     copyXmlToBinary (element, destData);
 }
 
 void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data != nullptr && sizeInBytes > 8)
-    {
-        const auto* bytes = static_cast<const juce::uint8*> (data);
-        const auto magic = juce::ByteOrder::littleEndianInt (bytes);
-        const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
-        if (magic == chunkMagic && length > 0)
+    auto element = readStateChunk (data, sizeInBytes);
+    const bool applied = callWithMessageThreadLocked ([&] {
         {
-            // A length past the end reads the bytes present.
-            const auto available = (size_t) juce::jmin ((juce::int64) length, (juce::int64) sizeInBytes - 8);
-            const auto* text = reinterpret_cast<const char*> (bytes + 8);
-            const auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
-            // Text that is not UTF-8 is refused like any other unreadable chunk.
-            if (textLength > 0 && textLength <= (size_t) qo::safexml::maxTextBytes
-                && juce::CharPointer_UTF8::isValidString (text, (int) textLength))
-                if (auto element = qo::safexml::parse (juce::String::fromUTF8 (text, (int) textLength)))
-                {
-                    if (juce::MessageManager::existsAndIsCurrentThread())
-                    {
-                        {
-                            // This state supersedes one still waiting.
-                            const juce::ScopedLock sl (pendingHostStateLock);
-                            pendingHostState.reset();
-                        }
-                        loadStateFromXML (element.get(), false);
-                    }
-                    else if (element->getTagName().equalsIgnoreCase (stateRootTag))
-                    {
-                        // The tree, the undo history and the preset name belong to the message
-                        // thread: the host's thread only parks the checked element. A foreign
-                        // element would change nothing there, so it is not kept either.
-                        {
-                            const juce::ScopedLock sl (pendingHostStateLock);
-                            pendingHostState = std::move (element);
-                        }
-                        pendingStateApplier.triggerAsyncUpdate();
-                    }
-                }
+            // This state supersedes one still waiting.
+            const juce::ScopedLock sl (pendingHostStateLock);
+            pendingHostState.reset();
         }
+        if (element != nullptr)
+            loadStateFromXML (element.get(), false);
+        juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+    });
+    if (applied)
+        return;
+
+    // No message loop will hand its lock over (the manager is gone or stopping): park the
+    // checked element so a save still returns it, and apply it should a message get through.
+    // A foreign element would change nothing there, so it is not kept.
+    if (element != nullptr && element->getTagName().equalsIgnoreCase (stateRootTag))
+    {
+        {
+            const juce::ScopedLock sl (pendingHostStateLock);
+            pendingHostState = std::move (element);
+        }
+        pendingStateApplier.triggerAsyncUpdate();
     }
     juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+}
+
+std::unique_ptr<juce::XmlElement> TarnixAudioProcessor::readStateChunk (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto magic = juce::ByteOrder::littleEndianInt (bytes);
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+    if (magic != chunkMagic || length <= 0)
+        return {};
+    // A length past the end reads the bytes present.
+    const auto available = (size_t) juce::jmin ((juce::int64) length, (juce::int64) sizeInBytes - 8);
+    const auto* text = reinterpret_cast<const char*> (bytes + 8);
+    const auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
+    // Text that is not UTF-8 is refused like any other unreadable chunk.
+    if (textLength == 0 || textLength > (size_t) qo::safexml::maxTextBytes
+        || ! juce::CharPointer_UTF8::isValidString (text, (int) textLength))
+        return {};
+    return qo::safexml::parse (juce::String::fromUTF8 (text, (int) textLength));
 }
 
 void TarnixAudioProcessor::applyPendingHostState()

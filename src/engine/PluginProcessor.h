@@ -77,8 +77,9 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    // A state restored off the message thread is kept pending and applied there; until then
-    // it is also what getStateInformation returns.
+    // Any thread but the audio thread: off the message thread both hold the message thread's
+    // lock, so a restore is in force when setStateInformation returns. Only when no lock can
+    // be had is a restored state kept pending; until applied it is what a save returns.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     // Applies a pending host state, if any. Message thread.
@@ -179,6 +180,8 @@ private:
                        int mainOutChannels, int sideChainChannel, bool bypassed, bool playing);
     void readPlayHead (int numSamples, bool& playing);
     void runPresetModifiedMark();
+    // The checked state element in a host chunk, or nullptr when the chunk is unreadable.
+    static std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBytes);
     void pollHandOvers();
 
     // Time of the last parameter change that should mark the preset as modified
@@ -188,7 +191,7 @@ private:
     juce::uint32 lastInputLevelReportSeen = 0;
     bool stateFromElsewhere = false;
 
-    // Host state handed over on another thread, waiting for the message thread.
+    // Host state restored while the message thread's lock could not be had.
     class PendingStateApplier : public juce::AsyncUpdater
     {
     public:

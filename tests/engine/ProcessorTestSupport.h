@@ -4,9 +4,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace tarnix::test
 {
@@ -85,5 +87,40 @@ struct HostedProcessor
     int blockSize;
     TestPlayHead playHead;
     std::unique_ptr<TarnixAudioProcessor> processor;
+};
+// A host's audio callback for tests that work beside it: prepares the processor and runs blocks
+// of noise (side chain included) through it on a thread of its own until destroyed.
+class RunningAudioThread
+{
+public:
+    explicit RunningAudioThread (TarnixAudioProcessor& p, int block = 256) : processor (p)
+    {
+        processor.setPlayConfigDetails (2, 2, 48000.0, block);
+        processor.prepareToPlay (48000.0, block);
+        thread = std::thread ([this, block] {
+            juce::AudioBuffer<float> buffer (3, block);
+            juce::MidiBuffer midi;
+            juce::Random random (7);
+            while (running.load())
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+                processor.processBlock (buffer, midi);
+            }
+        });
+    }
+
+    ~RunningAudioThread()
+    {
+        running = false;
+        thread.join();
+        processor.releaseResources();
+    }
+
+private:
+    TarnixAudioProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
 };
 } // namespace tarnix::test

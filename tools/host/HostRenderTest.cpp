@@ -101,15 +101,28 @@ TEST_F (HostRender, DefaultStateEchoesAfterADottedEighthAt120Bpm)
     }
 }
 
-// The plug-in's tail as each format hands it to a host: infinite for VST3 (its kInfiniteTail),
-// none at all for LV2, which has no such field. Only the tail line counts here: CI runs the
-// whole validation as a step of its own.
-TEST_F (HostRender, ValidateReportsTheFormatsInfiniteTail)
+// What each format hands a host: the plug-in's tail, infinite for VST3 (its kInfiniteTail) and
+// none at all for LV2, which has no such field; and a restore in force when the host's call
+// returns, made from the host's thread, which is not the plug-in's message thread. Only these
+// lines count here: CI runs the whole validation as a step of its own.
+TEST_F (HostRender, ValidateChecksWhatEachFormatHandsAHost)
 {
-    const auto vst3 = host ({ "validate", TARNIX_TEST_VST3 }, anyExit);
-    EXPECT_TRUE (vst3.contains ("PASS tail: infinite\n")) << vst3;
-    const auto lv2 = host ({ "validate", TARNIX_TEST_LV2 }, anyExit);
-    EXPECT_TRUE (lv2.contains ("PASS tail: LV2 carries no tail length")) << lv2;
+    struct Case
+    {
+        const char* bundle;
+        juce::StringArray lines;
+    };
+    const juce::String restoreLine ("PASS restored state in force when setState returns:");
+    const Case cases[] = {
+        { TARNIX_TEST_VST3, { "PASS tail: infinite\n", restoreLine } },
+        { TARNIX_TEST_LV2, { "PASS tail: LV2 carries no tail length", restoreLine } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto output = host ({ "validate", c.bundle }, anyExit);
+        for (const auto& line : c.lines)
+            EXPECT_TRUE (output.contains (line)) << c.bundle << " lacks \"" << line << "\"\n" << output;
+    }
 }
 
 // Renders past 5 s show progress. Into a log (not a terminal) each update is a line of its own

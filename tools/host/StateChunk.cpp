@@ -1,5 +1,7 @@
 #include "StateChunk.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr juce::int64 maxStateFileBytes = 16 * 1024 * 1024;
@@ -84,6 +86,45 @@ bool readStateXmlFile (const juce::File& file, juce::String& singleLineXml, juce
     return true;
 }
 
+juce::Range<int> lv2StateStringRange (const juce::String& lv2State)
+{
+    const int key = lv2State.indexOf ("StateString>");
+    const int open = key >= 0 ? lv2State.indexOfChar (key, '"') : -1;
+    const int close = open >= 0 ? lv2State.indexOfChar (open + 1, '"') : -1;
+    return close < 0 ? juce::Range<int>() : juce::Range<int> (open + 1, close);
+}
+
+std::unique_ptr<juce::XmlElement> pluginStateFromHostState (const juce::AudioPluginInstance& instance,
+                                                            const juce::MemoryBlock& hostState)
+{
+    const auto format = instance.getPluginDescription().pluginFormatName;
+    juce::String base64;
+    if (format == "VST3")
+    {
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* component = xml->getChildByName ("IComponent"))
+                base64 = component->getAllSubText().trim();
+    }
+    else if (format == "LV2")
+    {
+        const auto text = hostState.toString();
+        const auto value = lv2StateStringRange (text);
+        base64 = text.substring (value.getStart(), value.getEnd());
+    }
+
+    juce::MemoryBlock component;
+    if (base64.isEmpty() || ! component.fromBase64Encoding (base64))
+        return nullptr;
+    // The wrapper may put a header of its own before the chunk and private data after it.
+    const juce::uint8 magic[] = { 0x56, 0x43, 0x32, 0x21 };
+    const auto* bytes = static_cast<const juce::uint8*> (component.getData());
+    const auto* end = bytes + component.getSize();
+    const auto* found = std::search (bytes, end, magic, magic + 4);
+    if (found == end)
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (found, (int) (end - found));
+}
+
 juce::MemoryBlock pluginChunkFromXmlText (const juce::String& singleLineXml)
 {
     juce::MemoryBlock chunk;
@@ -116,15 +157,14 @@ bool hostStateFromPluginChunk (juce::AudioPluginInstance& instance, const juce::
         juce::MemoryBlock current;
         instance.getStateInformation (current);
         const auto text = current.toString();
-        const int key = text.indexOf ("StateString>");
-        const int open = key >= 0 ? text.indexOfChar (key, '"') : -1;
-        const int close = open >= 0 ? text.indexOfChar (open + 1, '"') : -1;
-        if (close < 0)
+        const auto value = lv2StateStringRange (text);
+        if (value.isEmpty())
         {
             error = "the LV2 plug-in's saved state has no StateString property";
             return false;
         }
-        const auto replaced = text.substring (0, open + 1) + pluginChunk.toBase64Encoding() + text.substring (close);
+        const auto replaced = text.substring (0, value.getStart()) + pluginChunk.toBase64Encoding()
+                              + text.substring (value.getEnd());
         hostState.replaceAll (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
         return true;
     }

@@ -15,3 +15,12 @@ juce::MemoryBlock pluginChunkFromXmlText (const juce::String& singleLineXml);
 // "StateString" property carries the chunk.
 bool hostStateFromPluginChunk (juce::AudioPluginInstance& instance, const juce::MemoryBlock& pluginChunk,
                                juce::MemoryBlock& hostState, juce::String& error);
+
+// The plug-in's state element inside what the hosting format's getStateInformation returned,
+// or nullptr when there is none.
+std::unique_ptr<juce::XmlElement> pluginStateFromHostState (const juce::AudioPluginInstance& instance,
+                                                            const juce::MemoryBlock& hostState);
+
+// Where the value of the "StateString" property (the plug-in chunk in base64) lies in an LV2
+// state's text; empty when there is none.
+juce::Range<int> lv2StateStringRange (const juce::String& lv2State);

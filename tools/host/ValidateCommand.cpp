@@ -3,6 +3,7 @@
 #include "ExpectedParameters.h"
 #include "PluginLoader.h"
 #include "Renderer.h"
+#include "StateChunk.h"
 
 #include <atomic>
 #include <cmath>
@@ -61,6 +62,7 @@ public:
         checkTail();
         checkParameters();
         checkStateRestore();
+        checkRestoreInForce();
         for (double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
             checkSampleRate (rate);
         checkFixedBlockSizes();
@@ -286,6 +288,155 @@ private:
                 differences.isEmpty() ? "122 random values came back (" + juce::String ((int) state.getSize())
                                             + " bytes of state)"
                                       : differences);
+    }
+
+    // A saved value written as a number ("nan" and "inf" are not).
+    static bool isNumberText (const juce::String& text)
+    {
+        return text.isNotEmpty() && text.containsOnly ("0123456789.-+e");
+    }
+
+    // Rows of a saved plug-in state that differ from the values (normalised), or are not numbers.
+    static int savedRowsDiffering (const juce::XmlElement& saved, const std::vector<float>& values)
+    {
+        int differing = 0;
+        const auto& table = expectedParameters();
+        for (size_t i = 0; i < table.size(); ++i)
+        {
+            const auto text = saved.getStringAttribute (table[i].id);
+            const double plain = text.getDoubleValue();
+            if (! isNumberText (text) || ! std::isfinite (plain)
+                || std::abs (table[i].normalise ((float) plain) - values[i]) > 1.0e-4f)
+                ++differing;
+        }
+        return differing;
+    }
+
+    // A host reads the parameters and may save as soon as its restore returns, and the plug-in's
+    // message thread is not the thread the host calls it on. No message loop runs between a restore
+    // and the reads here; the LV2 host learns values only from processed blocks, so it runs some.
+    // The first restore of a new instance takes over the stored master lock and every row; a later
+    // one, the lock being on, keeps the rows past 83.
+    void checkRestoreInForce()
+    {
+        const auto check = juce::String ("restored state in force when setState returns");
+        auto donor = fresh (defaultRate, 256, check);
+        if (donor == nullptr)
+            return;
+        const auto donorParams = mapParameters (*donor);
+        if (! allMapped (donorParams))
+        {
+            report (false, check, "the 122 parameters are not all there");
+            return;
+        }
+
+        // State 0 has the lock and both options on, state 1 has them off.
+        std::vector<float> values[2];
+        std::unique_ptr<juce::XmlElement> states[2];
+        {
+            Renderer donorRenderer (*donor, defaultRate, 256, defaultBpm);
+            for (int s = 0; s < 2; ++s)
+            {
+                values[s] = randomiseAll (donorParams);
+                settle (*donor, donorRenderer);
+                juce::MemoryBlock hostState;
+                donor->getStateInformation (hostState);
+                states[s] = pluginStateFromHostState (*donor, hostState);
+                if (states[s] == nullptr)
+                {
+                    report (false, check, "no plug-in state in the host's saved state");
+                    return;
+                }
+                for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
+                    states[s]->setAttribute (option, s == 0 ? 1 : 0);
+            }
+        }
+
+        // Created last, so its first-restore window (2 s from construction) is open.
+        auto instance = fresh (defaultRate, 256, check);
+        if (instance == nullptr)
+            return;
+        const auto params = mapParameters (*instance);
+        Renderer renderer (*instance, defaultRate, 256, defaultBpm);
+        const bool lv2 = loader.getDescription().pluginFormatName == "LV2";
+        juce::StringArray problems;
+
+        // Restores, saves at once and, for LV2, runs a few blocks; returns the saved plug-in state.
+        auto restoreAndSave = [&] (const juce::XmlElement& state, const juce::String& what)
+        {
+            std::unique_ptr<juce::XmlElement> element;
+            juce::MemoryBlock hostState, saved;
+            juce::String error;
+            const auto text = state.toString (juce::XmlElement::TextFormat().singleLine());
+            if (! hostStateFromPluginChunk (*instance, pluginChunkFromXmlText (text), hostState, error))
+            {
+                problems.add (what + ": " + error);
+                return element;
+            }
+            instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
+            instance->getStateInformation (saved);
+            juce::AudioBuffer<float> block (2, 256);
+            for (int i = 0; lv2 && i < 4; ++i)
+            {
+                block.clear();
+                renderer.processBlock (block.getWritePointer (0), block.getWritePointer (1), 256);
+            }
+            element = pluginStateFromHostState (*instance, saved);
+            if (element == nullptr)
+                problems.add (what + ": no plug-in state in the save");
+            return element;
+        };
+        auto expectRestored = [&] (const juce::XmlElement* saved, const juce::String& what,
+                                   const std::vector<float>& expected, int options)
+        {
+            if (const auto differences = compareValues (params, expected); differences.isNotEmpty())
+                problems.add (what + ": parameters " + differences);
+            if (saved == nullptr)
+                return;
+            if (const int rows = savedRowsDiffering (*saved, expected); rows > 0)
+                problems.add (what + ": the save has " + juce::String (rows) + " rows not restored");
+            for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
+                if (saved->getIntAttribute (option) != options)
+                    problems.add (what + ": " + option + " is not " + juce::String (options));
+        };
+
+        // JUCE's LV2 host builds the plug-in anew in prepareToPlay and restores the state it had (as
+        // REAPER does on a rate change): that restore was the first, so the window is closed and
+        // the lock stays off.
+        const int firstOptions = lv2 ? 0 : 1;
+        expectRestored (restoreAndSave (*states[0], "first restore").get(), "first restore", values[0],
+                        firstOptions);
+        auto lockedRows = values[lv2 ? 1 : 0];
+        for (size_t i = 0; i <= 83; ++i)
+            lockedRows[i] = values[1][i];
+        expectRestored (restoreAndSave (*states[1], "later restore").get(), "later restore", lockedRows,
+                        firstOptions);
+
+        // Rows that are no numbers restore as 0: every row saved is a number within its range.
+        juce::XmlElement unreadable (*states[1]);
+        for (const auto& row : expectedParameters())
+            unreadable.setAttribute (row.id, "nan");
+        if (const auto saved = restoreAndSave (unreadable, "\"nan\" rows"))
+        {
+            int bad = 0;
+            for (const auto& row : expectedParameters())
+            {
+                const auto text = saved->getStringAttribute (row.id);
+                const auto plain = (float) text.getDoubleValue();
+                if (! isNumberText (text) || plain < row.minimum || plain > row.maximum)
+                    ++bad;
+            }
+            if (bad > 0)
+                problems.add ("\"nan\" rows: " + juce::String (bad) + " saved as no number in range");
+        }
+
+        report (problems.isEmpty(), check,
+                problems.isEmpty() ? juce::String (lv2 ? "every row at once; the host's own restore in prepareToPlay "
+                                                         "closed the first-restore window"
+                                                       : "every row and the lock at once after the first restore, "
+                                                         "rows 84-121 kept under the lock")
+                                         + ", \"nan\" rows saved as numbers"
+                                   : problems.joinIntoString ("; ", 0, 4));
     }
 
     void checkSampleRate (double rate)

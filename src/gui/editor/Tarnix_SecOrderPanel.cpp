@@ -48,9 +48,9 @@ void Tarnix_SecOrderPanel::valueTreePropertyChanged (juce::ValueTree& tree, cons
     if (property != procorderId)
         return;
 
-    // A host may restore state on its own thread: the toolbar and its timer belong to the
-    // message thread, so there the change is picked up from the tree afterwards.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    // A restore on a host thread holds the message thread's lock and may follow at once; a
+    // change from anywhere else is picked up on the message thread afterwards.
+    if (! juce::MessageManager::existsAndIsLockedByCurrentThread())
     {
         triggerAsyncUpdate();
         return;

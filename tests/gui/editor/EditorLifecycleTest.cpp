@@ -1,10 +1,8 @@
+#include "engine/ProcessorTestSupport.h"
 #include "gui/editor/PluginEditor.h"
 #include "gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -36,21 +34,7 @@ TEST (EditorLifecycle, TheBaseLookStaysDefaultUntilTheLastEditorCloses)
 TEST (EditorLifecycle, OpeningAndClosingBesideARunningAudioThreadIsClean)
 {
     TarnixAudioProcessor processor;
-    processor.setPlayConfigDetails (2, 2, 48000.0, 256);
-    processor.prepareToPlay (48000.0, 256);
-    std::atomic<bool> running { true };
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (3, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (7);
-        while (running.load())
-        {
-            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-            processor.processBlock (buffer, midi);
-        }
-    });
+    const tarnix::test::RunningAudioThread audio (processor);
     for (int i = 0; i < 20; ++i)
     {
         auto editor = openEditor (processor);
@@ -58,9 +42,6 @@ TEST (EditorLifecycle, OpeningAndClosingBesideARunningAudioThreadIsClean)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         (void) editor->createComponentSnapshot (editor->getLocalBounds());
     }
-    running = false;
-    audio.join();
-    processor.releaseResources();
 }
 
 TEST (EditorLifecycle, EditorInAWindowAt100And200Percent)
