@@ -6,6 +6,9 @@
 #include <memory>
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace hoststatethreadtest
+{
 namespace
 {
 juce::MemoryBlock stateOf (TarnixAudioProcessor& p)
@@ -136,3 +139,4 @@ TEST (HostStateThread, AProcessorGoneBeforeTheMessageLoopRunsIsFine)
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
+} // namespace hoststatethreadtest

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qosafexmltest
+{
 namespace
 {
 juce::String nested (int depth, const juce::String& open = "<a>", const juce::String& close = "</a>")
@@ -49,3 +52,4 @@ TEST (QoSafeXml, RefusesOversizedText)
     EXPECT_FALSE (qo::safexml::isAcceptable (big));
     EXPECT_EQ (qo::safexml::parse (big), nullptr);
 }
+} // namespace qosafexmltest

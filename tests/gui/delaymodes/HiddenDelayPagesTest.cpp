@@ -7,6 +7,9 @@
 
 #include <memory>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace hiddendelaypagestest
+{
 namespace
 {
 struct OpenEditor
@@ -133,3 +136,4 @@ TEST (HiddenDelayPages, DestroyedWithReadoutUpdatesPending)
     delaypagestest::drainMessages(); // nothing left behind runs on a dead page
     SUCCEED();
 }
+} // namespace hiddendelaypagestest

@@ -6,6 +6,9 @@
 #include <atomic>
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace editorlifecycletest
+{
 namespace
 {
 std::unique_ptr<juce::AudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
@@ -100,3 +103,4 @@ TEST (EditorLifecycle, EditorInAWindowAt100And200Percent)
     reset.window_scalefactor = 1.0f;
     reset.updateAndSaveSettingFile();
 }
+} // namespace editorlifecycletest

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace presetcommandstest
+{
 using namespace presettest;
 
 namespace
@@ -552,3 +555,4 @@ TEST_F (PresetCommandsTest, FolderChooserKeepsTheWorkingDirectory)
     EXPECT_EQ (juce::File::getCurrentWorkingDirectory(), cwd);
     EXPECT_EQ (processor->presetLocation.toString(), root.getFullPathName()) << "a dismissed chooser keeps the folder";
 }
+} // namespace presetcommandstest

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace presetfilestest
+{
 using namespace presettest;
 
 namespace
@@ -205,3 +208,4 @@ TEST_F (PresetFilesTest, RefusesWhatIsNotASmallSafeArchive)
     ASSERT_TRUE (writeBytes (home.getChildFile ("good.zip"), good));
     EXPECT_NE (presetfiles::readArchive (home.getChildFile ("good.zip")), nullptr);
 }
+} // namespace presetfilestest

@@ -8,6 +8,9 @@
 #include <memory>
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_inoutrndpaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -312,3 +315,4 @@ TEST_F (InOutRndPanelPictures, Snapshots)
         }
     }
 }
+} // namespace tarnix_inoutrndpaneltest
