@@ -17,8 +17,6 @@ esac
 dir="$root/build/$kind"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
-# The precompiled JUCE headers: ccache can cache the files that use them only with these.
-export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 jobs="${TARNIX_JOBS:-$(nproc)}"
 mkdir -p "$dir"
 log="$dir/build.log"
