@@ -130,9 +130,15 @@ private:
 
     size_t endOfName (size_t from)
     {
+        const auto start = from;
         while (isNameChar (at (from)))
             ++from;
         if (isLocaleDependent (at (from)))
+            refused = true;
+        // The parser makes an element or attribute of any run of name characters, "-1" or ".x"
+        // too: no XML name starts with a digit, '-' or '.', and none of ours does.
+        const char first = at (start);
+        if (from > start && ((first >= '0' && first <= '9') || first == '-' || first == '.'))
             refused = true;
         return from;
     }

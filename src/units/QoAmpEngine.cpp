@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float rampSeconds = 0.003f;
+constexpr float ampRampSeconds = 0.003f;
 
 // One ramp step per sample index, the same value on every channel.
 void applyRamp (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ramp, float* const* channels,
@@ -32,7 +32,7 @@ void QoAmpEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
     // Ramp times are single-precision constants widened to double, then truncated.
-    rampLength = (int) std::floor ((double) rampSeconds * spec.sampleRate);
+    rampLength = (int) std::floor ((double) ampRampSeconds * spec.sampleRate);
     volumeGain.reset (rampLength);
     leftGain.reset (rampLength);
     rightGain.reset (rampLength);

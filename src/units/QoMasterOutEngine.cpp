@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float rampSeconds = 0.005f;
+constexpr float masterRampSeconds = 0.005f;
 
 // Multiplies the first `numSamples` samples of every channel by the ramp. The ramp
 // steps once per sample index even where the block is shorter, so time stays the block's.
@@ -42,7 +42,7 @@ QoMasterOutEngine::QoMasterOutEngine (MasterOutData& masterData, DuckData& duck)
 void QoMasterOutEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
-    rampLength = (int) std::floor ((double) rampSeconds * spec.sampleRate);
+    rampLength = (int) std::floor ((double) masterRampSeconds * spec.sampleRate);
     for (auto* r : { &inGainRamp, &dryGainRamp, &wetGainRamp, &outGainRamp })
         r->reset (rampLength);
     ducker.prepare (spec);

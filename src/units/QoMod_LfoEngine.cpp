@@ -8,7 +8,7 @@ namespace
 // Shapes of waves 0..7, by the factory's numbers.
 constexpr int lfoShapes[QoMod_LfoEngine::numWaves] = { 1, 3, 7, 8, 13, 15, 18, 19 };
 
-const char* const engineSuffixes[] = { "_lfo_wave", "_lfo_rate", "_lfo_sync", "_lfo_ph", "_lfo_inv",
+const char* const lfoEngineSuffixes[] = { "_lfo_wave", "_lfo_rate", "_lfo_sync", "_lfo_ph", "_lfo_inv",
                                        "_lfo_offst", "_lfo_jit", "_lfo_squ", "_lfo_sat" };
 
 float fastTanh (float x) { return juce::dsp::FastMathApproximations::tanh (x); }
@@ -18,7 +18,7 @@ QoMod_LfoEngine::QoMod_LfoEngine (LfoData& record, int unit) : data (record)
 {
     setUnitIndex (unit);
     paramKeys.clear();
-    for (auto* suffix : engineSuffixes)
+    for (auto* suffix : lfoEngineSuffixes)
         paramKeys.add (qo::record::makeKey ("mod", unit, suffix));
 }
 

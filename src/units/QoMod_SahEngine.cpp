@@ -10,7 +10,7 @@ namespace
 // Shapes of source waves 0..3, by the factory's numbers; wave 4 is random.
 constexpr int sourceShapes[QoMod_SahEngine::numTables] = { 1, 3, 7, 10 };
 
-const char* const engineSuffixes[] = { "_sah_srcwave", "_sah_srcrate", "_sah_srcsync", "_sah_srcph",
+const char* const sahEngineSuffixes[] = { "_sah_srcwave", "_sah_srcrate", "_sah_srcsync", "_sah_srcph",
                                        "_sah_dstrate", "_sah_dstsync", "_sah_smth" };
 
 enum KeyIndex { srcWaveKey, srcRateKey, srcSyncKey, srcPhaseKey, dstRateKey, dstSyncKey, smoothKey };
@@ -26,7 +26,7 @@ QoMod_SahEngine::QoMod_SahEngine (SahData& record, int unit) : data (record)
 {
     setUnitIndex (unit);
     paramKeys.clear();
-    for (auto* suffix : engineSuffixes)
+    for (auto* suffix : sahEngineSuffixes)
         paramKeys.add (qo::record::makeKey ("mod", unit, suffix));
 }
 

@@ -10,7 +10,7 @@ namespace
 // Shapes of step shape indices 0..12, by the factory's numbers.
 constexpr int stepShapes[QoMod_StepLfoEngine::numShapes] = { 1, 2, 3, 4, 7, 10, 8, 11, 13, 14, 15, 16, 17 };
 
-const char* const engineSuffixes[] = { "_slfo_spd", "_slfo_start", "_slfo_size", "_slfo_stepratemode", "_slfo_swg" };
+const char* const stepLfoEngineSuffixes[] = { "_slfo_spd", "_slfo_start", "_slfo_size", "_slfo_stepratemode", "_slfo_swg" };
 
 constexpr int lastStep = StepLfoData::numSteps - 1;
 
@@ -46,7 +46,7 @@ QoMod_StepLfoEngine::QoMod_StepLfoEngine (StepLfoData& record, int unit) : data 
 {
     setUnitIndex (unit);
     paramKeys.clear();
-    for (auto* suffix : engineSuffixes)
+    for (auto* suffix : stepLfoEngineSuffixes)
         paramKeys.add (qo::record::makeKey ("mod", unit, suffix));
 
     initialize();

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "ProcessorTestSupport.h"
 #include "engine/Tarnix_DelayModeEngineMain.h"
 
@@ -9,6 +10,9 @@
 #include <random>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace audiopathtest
+{
 using tarnix::test::HostedProcessor;
 
 namespace
@@ -359,8 +363,6 @@ TEST (AudioPath, OutputFadeRampsToTheTarget)
     EXPECT_EQ (y[2000], 0.0f);
 }
 
-#include "AllocationCounter.h"
-
 TEST (AudioPath, BlocksNeverAllocate)
 {
     HostedProcessor h (48000.0, 512);
@@ -484,3 +486,4 @@ TEST (AudioPath, RestartAndPresetLoadSilenceEveryOldEchoWithTheClearSpread)
     }
     EXPECT_EQ (loudest, 0.0f);
 }
+} // namespace audiopathtest

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace everyunitonfixturetest
+{
 using tarnix::test::HostedProcessor;
 
 // The whole processor with every sound unit on, against a recording of its output made
@@ -157,3 +160,4 @@ TEST (EveryUnitOnFixture, OutputMatchesTheRecordingWithin100dB)
     EXPECT_GT (peak, 0.3f);
     EXPECT_LE (worst, tolerance) << "frame " << worstAt / 2 << " channel " << worstAt % 2;
 }
+} // namespace everyunitonfixturetest

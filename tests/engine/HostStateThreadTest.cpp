@@ -12,6 +12,10 @@
 #include <memory>
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace hoststatethreadtest
+{
+
 // A host restores and saves on a thread of its own (on Linux, JUCE's wrappers run the plug-in's
 // message thread apart from the host's threads). Meanwhile this thread runs the message loop:
 // timers, an open editor's timers and repaints keep going.
@@ -273,3 +277,4 @@ TEST (HostStateThread, RestoresBesideAnOpenEditorAndTheAudioThread)
     EXPECT_EQ (processor.presetNameValue.toString(), "Second");
     editor->removeFromDesktop();
 }
+} // namespace hoststatethreadtest

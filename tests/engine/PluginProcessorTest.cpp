@@ -11,6 +11,9 @@
 #include <functional>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace pluginprocessortest
+{
 using tarnix::test::HostedProcessor;
 
 namespace
@@ -334,3 +337,4 @@ TEST (TarnixProcessor, ConstructAndDestroyWithAndWithoutPreparation)
         }
     p.releaseResources();
 }
+} // namespace pluginprocessortest

@@ -4,6 +4,9 @@
 
 #include <map>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace presethandovertest
+{
 using tarnix::test::HostedProcessor;
 
 namespace
@@ -94,3 +97,4 @@ TEST (PresetHandOver, EveryLoadHappensAtSilence)
         EXPECT_GT (runBlock(), 0.01f) << "the output comes back";
     }
 }
+} // namespace presethandovertest

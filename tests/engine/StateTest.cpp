@@ -8,6 +8,9 @@
 #include <cstring>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace statetest
+{
 namespace
 {
 juce::MemoryBlock chunkOf (TarnixAudioProcessor& p)
@@ -307,3 +310,4 @@ TEST (StateChunk, FuzzedChunksNeverCrashAndKeepParametersInRange)
         }
     }
 }
+} // namespace statetest

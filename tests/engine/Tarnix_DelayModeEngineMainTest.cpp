@@ -6,6 +6,9 @@
 
 #include <random>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_delaymodeenginemaintest
+{
 namespace
 {
 juce::AudioBuffer<float> runHolder (float delayMode, int blocks)
@@ -86,3 +89,4 @@ TEST (DelayModeEngineMain, ResetEmptiesTheLinesAndPrepareKeepsTheTempo)
     EXPECT_EQ (holder.bpm, 93.0f);
     EXPECT_EQ (holder.getDelayEngine().bpm, 93.0f);
 }
+} // namespace tarnix_delaymodeenginemaintest

@@ -10,6 +10,9 @@
 #include <ostream>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_simpledelayenginetest
+{
 namespace
 {
 // ---------------------------------------------------------------------------
@@ -960,3 +963,4 @@ TEST (SimpleDelayLines, SpreadClearSoundsLikeAnImmediateOne)
         EXPECT_FALSE (spread.data.clearRequest.load()) << c.what;
     }
 }
+} // namespace tarnix_simpledelayenginetest

@@ -12,6 +12,9 @@
 #include <set>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace engineparamrecordstest
+{
 namespace
 {
 // The depth curve straight from its formula, sign kept.
@@ -292,3 +295,4 @@ TEST (WsData, KeysAndConstructionValues)
     EXPECT_TRUE (ws.rndRstValue.getValue().isVoid());
     EXPECT_TRUE (ws.spareValue.getValue().isVoid());
 }
+} // namespace engineparamrecordstest

@@ -6,6 +6,9 @@
 #include <functional>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace lfodatatest
+{
 namespace
 {
 constexpr float qnan = std::numeric_limits<float>::quiet_NaN();
@@ -104,3 +107,4 @@ TEST (LfoData, ConstructionDefaults)
     EXPECT_TRUE (d.updateValue.getValue().isDouble());
     EXPECT_EQ ((double) d.updateValue.getValue(), 0.0);
 }
+} // namespace lfodatatest

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace mpedatatest
+{
 namespace
 {
 // JUCE's own writer produces the texts a saved state carries.
@@ -163,3 +166,4 @@ TEST (MpeData, ReaderNeverSeesATornTable)
     EXPECT_EQ (torn.load(), 0);
     EXPECT_GT (copies.load(), 0);
 }
+} // namespace mpedatatest

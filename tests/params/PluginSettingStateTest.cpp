@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace pluginsettingstatetest
+{
 namespace
 {
 using KeyValues = std::vector<std::pair<const char*, const char*>>;
@@ -404,3 +407,4 @@ TEST_F (PluginSettingStateTest, FolderChooserStartsAtTheParentOfThePresetFolder)
     settings.presetLocation = "relative/folder";
     EXPECT_EQ (settings.getFolderChooserStartLocation(), juce::File());
 }
+} // namespace pluginsettingstatetest

@@ -4,6 +4,9 @@
 
 #include <array>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace procorderdatatest
+{
 namespace
 {
 using Slots = std::array<int, 6>;
@@ -77,3 +80,4 @@ TEST (ProcOrderData, AHugeTextIsReadOnlyAsFarAsSixTokens)
     d.setNewOrderStr (text);
     EXPECT_EQ (slotsOf (d), (Slots { 1, 1, 1, 1, 1, 1 }));
 }
+} // namespace procorderdatatest

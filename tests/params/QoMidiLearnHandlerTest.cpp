@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomidilearnhandlertest
+{
 namespace
 {
 struct PreparedHandler
@@ -182,3 +185,4 @@ TEST (QoMidiLearnHandler, RightClickOnUnlearnableTopLevelControlDoesNothing)
     EXPECT_FALSE (prepared.handler.isTimerRunning());
     EXPECT_TRUE (prepared.handler.assignedKeys.isEmpty());
 }
+} // namespace qomidilearnhandlertest

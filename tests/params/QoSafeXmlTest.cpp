@@ -10,6 +10,10 @@
 #include <pthread.h>
 #include <sys/mman.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qosafexmltest
+{
+
 namespace
 {
 juce::String nested (int depth, const juce::String& open = "<a>", const juce::String& close = "</a>")
@@ -135,6 +139,11 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
         { "instruction before text", "<R><?x?>text</R>", false },
         { "instruction between texts", "<R>a<?x?>b</R>", false },
         { "instruction before an element", "<R><?x?><a/></R>", true },
+        // The parser would make elements and attributes with names no XML name can have.
+        { "tag name starting with '-'", "<R><-->a></-->a></R>", false },
+        { "tag name starting with a digit", "<R><1a/></R>", false },
+        { "attribute name starting with '.'", "<R .a=\"1\"/>", false },
+        { "names with digits, '-' and '.' inside", "<R a-1.b=\"1\"><x_2.y-z/></R>", true },
         { "non-ASCII inside a tag", juce::String (juce::CharPointer_UTF8 ("<R\xe3\x80\x80" "a=\"1\"/>")), false },
         { "doctype", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false },
         { "doctype in lower case", "<!doctype r><r/>", false },
@@ -232,3 +241,4 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
     EXPECT_GT (accepted, total / 10) << accepted << " of " << total;
     EXPECT_GT (trees, total / 50) << trees << " trees";
 }
+} // namespace qosafexmltest

@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace randomisertest
+{
 namespace
 {
 // Row groups the randomiser works on, by host parameter row.
@@ -319,3 +322,4 @@ TEST (Randomiser, RandomiseReachesTheProcessorThroughTheParameterTree)
         EXPECT_EQ (call.id, "amp_pan");
     EXPECT_EQ (proc.calls.back().value, proc.value (48));
 }
+} // namespace randomisertest

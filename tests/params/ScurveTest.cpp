@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace scurvetest
+{
 namespace
 {
 // The curves straight from their formulas.
@@ -47,3 +50,4 @@ TEST (Scurve, OneSharedInstance)
     juce::SharedResourcePointer<Scurve> a, b;
     EXPECT_EQ (&a.get(), &b.get());
 }
+} // namespace scurvetest

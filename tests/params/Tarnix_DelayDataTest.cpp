@@ -8,6 +8,9 @@
 #include <limits>
 #include <set>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_delaydatatest
+{
 namespace
 {
 struct DelayDataFixture : ::testing::Test
@@ -248,3 +251,4 @@ TEST_F (DelayDataFixture, ConstructionValuesAndRebuildReset)
         EXPECT_FALSE (data.modActive[(size_t) t].load());
     EXPECT_EQ (data.feedback.load(), 0.9f); // plain values survive a rebuild
 }
+} // namespace tarnix_delaydatatest

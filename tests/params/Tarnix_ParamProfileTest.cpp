@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_paramprofiletest
+{
 namespace
 {
 struct Range
@@ -248,3 +251,4 @@ TEST (ParamProfile, FillingAgainLeavesTheSameRows)
     EXPECT_EQ (p.paramDefaults, defaults);
     EXPECT_EQ (p.paramRanges.size(), 122);
 }
+} // namespace tarnix_paramprofiletest

@@ -12,6 +12,9 @@
 #include <functional>
 #include <set>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace unitrecordkeystest
+{
 namespace
 {
 struct KeyCase
@@ -121,3 +124,4 @@ TEST (UnitRecordKeys, NoKeyBelongsToTwoRecords)
 
     EXPECT_EQ (total, 4 * (11 + 10 + 85 + 3 + 7) + 2 * (11 + 20) + 4);
 }
+} // namespace unitrecordkeystest

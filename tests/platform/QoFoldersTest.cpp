@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qofolderstest
+{
 using qo::test::ScopedEnv;
 
 namespace
@@ -135,3 +138,4 @@ TEST_F (QoFoldersTest, OpenFolderRefusesWhatIsNotAnExistingFolder)
     EXPECT_FALSE (qo::folders::openFolderInFileBrowser (file));
     EXPECT_FALSE (qo::folders::openFolderInFileBrowser (juce::File()));
 }
+} // namespace qofolderstest

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qovecopstest
+{
 namespace
 {
 using Buf = std::array<float, 5>;
@@ -67,3 +70,4 @@ TEST (QoVecOps, ClipLimitsBothSides)
     qo::vec::clip (d.data(), big.data(), -20.0f, 20.0f, 5);
     EXPECT_EQ (d, (Buf { 20.0f, -20.0f, 19.5f, 20.0f, -20.0f }));
 }
+} // namespace qovecopstest

@@ -5,6 +5,9 @@
 
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace fxunithandler2test
+{
 namespace
 {
 using F = FxUnitHandler2;
@@ -159,3 +162,4 @@ TEST (FxUnitShared, BipolarNames)
                 EXPECT_TRUE (shared->isBipolar (cat->knobLabels[t][k])) << cat->knobLabels[t][k];
             }
 }
+} // namespace fxunithandler2test

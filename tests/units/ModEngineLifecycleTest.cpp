@@ -10,6 +10,9 @@
 #include <limits>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace modenginelifecycletest
+{
 // Construction, preparation with odd processing setups, rendering of hostile blocks and
 // teardown of the source engines; run under the sanitizers these catch
 // overruns, leaks and undefined arithmetic.
@@ -173,3 +176,4 @@ TEST (ModEngineLifecycle, PrepareRenderAndTeardownWithOddSetupsAndHostileBlocks)
         }
     }
 }
+} // namespace modenginelifecycletest

@@ -6,6 +6,9 @@
 #include <complex>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qo3bandeqtest
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -356,3 +359,4 @@ TEST (Qo3BandEQ, BandsRunInSeriesAndFollowTheInputWhileBypassed)
             }
     }
 }
+} // namespace qo3bandeqtest

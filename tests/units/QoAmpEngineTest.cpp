@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoampenginetest
+{
 namespace
 {
 // The volume law written out from its definition.
@@ -128,3 +131,4 @@ TEST (QoAmpEngine, FirstBlockFadesInFromSilence)
     EXPECT_NEAR (out.getSample (0, 131), 1.0, 1e-6);
     EXPECT_NEAR (out.getSample (1, 199), 1.0, 1e-6);
 }
+} // namespace qoampenginetest

@@ -6,6 +6,9 @@
 #include <limits>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoducker_enginetest
+{
 namespace
 {
 constexpr double ratio = 0.02003467;
@@ -264,3 +267,4 @@ TEST (QoDucker_Engine, BlockLongerThanPreparedIsDuckedInPieces)
     }
     EXPECT_NEAR (wet.getSample (1, 999), 0.1047, 5e-4);
 }
+} // namespace qoducker_enginetest

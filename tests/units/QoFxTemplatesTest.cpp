@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qofxtemplatestest
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -106,3 +109,4 @@ TEST (QoShelves, ConstructionValues)
     EXPECT_EQ (f.gainDb, 0.0f);
     EXPECT_EQ (f.a1, 0.0f);
 }
+} // namespace qofxtemplatestest

@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qolimitertest
+{
 namespace
 {
 const double threshold = std::pow (10.0, -0.1 / 20.0);
@@ -266,3 +269,4 @@ TEST (QoLimiter, OutOfLimitBlocksStayInBounds)
         EXPECT_EQ (out[3][10], 0.2f);
     }
 }
+} // namespace qolimitertest

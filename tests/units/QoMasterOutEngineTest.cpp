@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomasteroutenginetest
+{
 namespace
 {
 double knobGain (double v) { return std::pow (10.0, (32.0 * v - 16.0) / 20.0); }
@@ -106,3 +109,4 @@ TEST (QoMasterOutEngine, ShortDryBlockAddsWhatItHas)
     EXPECT_EQ (wet.getSample (0, 100), 0.0f);
     EXPECT_EQ (wet.getSample (1, 50), 0.0f);
 }
+} // namespace qomasteroutenginetest

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod2_enginebasetest
+{
 namespace
 {
 // Rates at 120 bpm of the 27 divisions, slowest first, as the division table lists them.
@@ -63,3 +66,4 @@ TEST (QoMod2_EngineBase, DefaultsAndTempo)
     e.setBpm (5.0f);
     EXPECT_EQ (e.getBpm(), 5.0f) << "the base keeps any tempo";
 }
+} // namespace qomod2_enginebasetest

@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod2_envenginetest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -303,3 +306,4 @@ TEST (QoMod2_EnvEngine, DelayGlidesOverFourBlocks)
         EXPECT_NEAR (seconds[(size_t) b], 0.499 * (b + 1) / 4.0, 1e-6) << "block " << b;
     EXPECT_NEAR (seconds[5], 0.499, 1e-6);
 }
+} // namespace qomod2_envenginetest

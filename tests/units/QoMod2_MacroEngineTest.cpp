@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod2_macroenginetest
+{
 namespace
 {
 struct Block
@@ -95,3 +98,4 @@ TEST (QoMod2_MacroEngine, SteadyValuesAndExtraChannels)
     e.processBlock (narrow.block);
     EXPECT_EQ (narrow.block.getSample (1, 63), 0.5f);
 }
+} // namespace qomod2_macroenginetest

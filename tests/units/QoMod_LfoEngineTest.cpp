@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod_lfoenginetest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -259,3 +262,4 @@ TEST (QoMod_LfoEngine, KeysWaveIndexClampAndOversizedBlocks)
     for (int i = 1; i < 300; ++i)
         ASSERT_NEAR (out[(size_t) i], phaseAt (i, freeRate (1.0)), 2e-4) << i;
 }
+} // namespace qomod_lfoenginetest

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod_mpeenginetest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -198,3 +201,4 @@ TEST (QoMod_MpeEngine, NewCurvesArriveWholeBetweenBlocks)
     EXPECT_GT (written.load(), 1);
     EXPECT_GE (changes, 4);
 }
+} // namespace qomod_mpeenginetest

@@ -7,6 +7,9 @@
 #include <map>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod_sahenginetest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -223,3 +226,4 @@ TEST (QoMod_SahEngine, DisplaySamplesSourcePhaseAndSmoothing)
         }
     }
 }
+} // namespace qomod_sahenginetest

@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomod_steplfoenginetest
+{
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -284,3 +287,4 @@ TEST (QoMod_StepLfoEngine, StoppedHeldAndTriggered)
     EXPECT_EQ (stepFromLevel (far[100]), 5);
     EXPECT_EQ (stepFromLevel (far[blockSize - 1]), 5);
 }
+} // namespace qomod_steplfoenginetest

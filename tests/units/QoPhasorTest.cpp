@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qophasortest
+{
 using qo::qodsp::QoPhasor;
 using qo::qodsp::QoSlide;
 
@@ -253,3 +256,4 @@ TEST (QoSlide, FlushesTinyAndNaNStates)
     s.processBlock (n.block, 2);
     EXPECT_EQ (s.lastOutput[0], 0.0f);
 }
+} // namespace qophasortest

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_modhandlertest
+{
 namespace
 {
 Tarnix_ModHandler& handlerOf (TarnixAudioProcessor& p) { return p.mainEngine->modHandler; }
@@ -120,3 +123,4 @@ TEST (Tarnix_ModHandler, UnchangedSetupPreparesNothingAgain)
     }
     EXPECT_EQ (handler.macroEngine.spec.sampleRate, 44100.0);
 }
+} // namespace tarnix_modhandlertest

@@ -10,11 +10,10 @@
 
 namespace
 {
-int misuse (const juce::String& message)
+int benchMisuse (const juce::String& message)
 {
-    std::cerr << "tarnix-host bench: " << message << "\n"
-              << "usage: tarnix-host bench <bundle> [--seconds 10] [--runs 5] [--block 256] [--rate 48000]\n";
-    return 2;
+    return ::misuse ("bench", message,
+                     "usage: tarnix-host bench <bundle> [--seconds 10] [--runs 5] [--block 256] [--rate 48000]\n");
 }
 
 struct Settings
@@ -80,9 +79,9 @@ int runBench (const juce::StringArray& args)
     CommandLine line;
     juce::String error;
     if (! line.parse (args, { "seconds", "runs", "block", "rate" }, error))
-        return misuse (error);
+        return benchMisuse (error);
     if (line.words.size() != 1)
-        return misuse ("name one bundle");
+        return benchMisuse ("name one bundle");
 
     Settings settings;
     double runs = 0.0, block = 0.0;
@@ -90,7 +89,7 @@ int runBench (const juce::StringArray& args)
         || ! numberOption (line, "runs", 5.0, 1.0, 101.0, runs, error)
         || ! numberOption (line, "block", 256.0, 1.0, 8192.0, block, error)
         || ! numberOption (line, "rate", 48000.0, 8000.0, 384000.0, settings.rate, error))
-        return misuse (error);
+        return benchMisuse (error);
     settings.runs = (int) runs;
     settings.block = (int) block;
 

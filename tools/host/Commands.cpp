@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 
 bool CommandLine::parse (const juce::StringArray& args, const juce::StringArray& known, juce::String& error)
 {
@@ -121,4 +122,10 @@ bool applyAssignment (juce::AudioProcessor& processor, const juce::String& assig
 void pumpMessages (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+int misuse (const char* command, const juce::String& message, const char* usage)
+{
+    std::cerr << "tarnix-host " << command << ": " << message << "\n" << usage;
+    return 2;
 }

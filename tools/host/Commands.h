@@ -11,6 +11,9 @@ int runGenerate (const juce::StringArray& args);
 int runValidate (const juce::StringArray& args);
 int runBench (const juce::StringArray& args);
 
+// Reports a command line the command cannot run, with the command's usage; returns 2.
+int misuse (const char* command, const juce::String& message, const char* usage);
+
 // "--name value" options, "--set id=value" repeated, and bare words.
 struct CommandLine
 {

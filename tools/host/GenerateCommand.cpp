@@ -7,12 +7,11 @@
 
 namespace
 {
-int misuse (const juce::String& message)
+int generateMisuse (const juce::String& message)
 {
-    std::cerr << "tarnix-host generate: " << message << "\n"
-              << "usage: tarnix-host generate --out file.wav [--signal impulse|clicks|bursts] [--seconds 2]\n"
-                 "       [--rate 48000] [--bpm 120] [--at seconds]\n";
-    return 2;
+    return ::misuse ("generate", message,
+                     "usage: tarnix-host generate --out file.wav [--signal impulse|clicks|bursts] [--seconds 2]\n"
+                     "       [--rate 48000] [--bpm 120] [--at seconds]\n");
 }
 
 void addClick (juce::AudioBuffer<float>& audio, int at)
@@ -42,18 +41,18 @@ int runGenerate (const juce::StringArray& args)
     CommandLine line;
     juce::String error;
     if (! line.parse (args, { "out", "signal", "seconds", "rate", "bpm", "at" }, error))
-        return misuse (error);
+        return generateMisuse (error);
     if (! line.words.isEmpty())
-        return misuse ("unexpected argument \"" + line.words[0] + "\"");
+        return generateMisuse ("unexpected argument \"" + line.words[0] + "\"");
     if (! line.has ("out"))
-        return misuse ("--out is required");
+        return generateMisuse ("--out is required");
 
     double seconds = 0.0, rate = 0.0, bpm = 0.0, at = 0.0;
     if (! numberOption (line, "seconds", 2.0, 0.001, 600.0, seconds, error)
         || ! numberOption (line, "rate", 48000.0, 8000.0, 384000.0, rate, error)
         || ! numberOption (line, "bpm", 120.0, 20.0, 999.0, bpm, error)
         || ! numberOption (line, "at", 0.0, 0.0, 600.0, at, error))
-        return misuse (error);
+        return generateMisuse (error);
 
     const auto signal = line.get ("signal", "impulse");
     const int frames = juce::jmax (1, (int) std::round (seconds * rate));
@@ -64,7 +63,7 @@ int runGenerate (const juce::StringArray& args)
     {
         const int position = (int) std::round (at * rate);
         if (position >= frames)
-            return misuse ("--at lies beyond the end of the file");
+            return generateMisuse ("--at lies beyond the end of the file");
         audio.setSample (0, position, 1.0f);
         audio.setSample (1, position, 1.0f);
     }
@@ -82,7 +81,7 @@ int runGenerate (const juce::StringArray& args)
     }
     else
     {
-        return misuse ("--signal must be impulse, clicks or bursts, not \"" + signal + "\"");
+        return generateMisuse ("--signal must be impulse, clicks or bursts, not \"" + signal + "\"");
     }
 
     const auto outFile = juce::File::getCurrentWorkingDirectory().getChildFile (line.get ("out"));

@@ -19,12 +19,11 @@ int fail (const juce::String& message)
     return 1;
 }
 
-int misuse (const juce::String& message)
+int renderMisuse (const juce::String& message)
 {
-    std::cerr << "tarnix-host render: " << message << "\n"
-              << "usage: tarnix-host render --in in.wav --out out.wav [--plugin bundle] [--state state.xml]\n"
-                 "       [--set id=value ...] [--bpm 120] [--rate <input rate>] [--block 256] [--tail seconds]\n";
-    return 2;
+    return ::misuse ("render", message,
+                     "usage: tarnix-host render --in in.wav --out out.wav [--plugin bundle] [--state state.xml]\n"
+                     "       [--set id=value ...] [--bpm 120] [--rate <input rate>] [--block 256] [--tail seconds]\n");
 }
 
 // " id=value" for every known parameter whose value is not its default, in plain units.
@@ -48,19 +47,19 @@ int runRender (const juce::StringArray& args)
     CommandLine line;
     juce::String error;
     if (! line.parse (args, { "in", "out", "plugin", "state", "bpm", "rate", "block", "tail" }, error))
-        return misuse (error);
+        return renderMisuse (error);
     if (! line.words.isEmpty())
-        return misuse ("unexpected argument \"" + line.words[0] + "\"");
+        return renderMisuse ("unexpected argument \"" + line.words[0] + "\"");
     if (! line.has ("in") || ! line.has ("out"))
-        return misuse ("--in and --out are required");
+        return renderMisuse ("--in and --out are required");
 
     double bpm = 0.0, block = 0.0, tail = 0.0, rate = 0.0;
     if (! numberOption (line, "bpm", 120.0, 20.0, 999.0, bpm, error)
         || ! numberOption (line, "block", 256.0, 1.0, 8192.0, block, error)
         || ! numberOption (line, "tail", 0.0, 0.0, 3600.0, tail, error))
-        return misuse (error);
+        return renderMisuse (error);
     if (block != std::floor (block))
-        return misuse ("--block must be a whole number");
+        return renderMisuse ("--block must be a whole number");
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const auto inFile = cwd.getChildFile (line.get ("in"));
@@ -71,7 +70,7 @@ int runRender (const juce::StringArray& args)
     if (! readStereoWav (inFile, input, fileRate, error))
         return fail (error);
     if (! numberOption (line, "rate", fileRate, 8000.0, 384000.0, rate, error))
-        return misuse (error);
+        return renderMisuse (error);
     if (std::abs (rate - fileRate) > 0.5)
         return fail ("the input is at " + juce::String (fileRate) + " Hz but --rate is " + juce::String (rate)
                      + " Hz: resample the input first");

@@ -3,7 +3,7 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float arcPi = juce::MathConstants<float>::pi;
 
 // Adds a centred arc to the path and replaces the path by its stroked outline.
 void makeStrokedArc (juce::Path& path, float cx, float cy, float r, float fromAngle, float toAngle, float thickness)
@@ -36,7 +36,7 @@ void QoCLAF_FlatPanKnob::drawKnob (juce::Graphics& g, int width, float sliderPos
 
     // The track ignores the slider's rotary angles.
     trackPath.clear();
-    makeStrokedArc (trackPath, centreX, centreY, 0.95f * radius, 1.2f * pi, 2.8f * pi, thickness);
+    makeStrokedArc (trackPath, centreX, centreY, 0.95f * radius, 1.2f * arcPi, 2.8f * arcPi, thickness);
 
     const float angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
     const bool enabled = slider.isEnabled();
@@ -58,9 +58,9 @@ void QoCLAF_FlatPanKnob::drawKnob (juce::Graphics& g, int width, float sliderPos
     {
         juce::Path valueArc;
         if (sliderPos < 0.48f)
-            makeStrokedArc (valueArc, centreX, centreY, 0.95f * radius, angle, 1.97f * pi, thickness);
+            makeStrokedArc (valueArc, centreX, centreY, 0.95f * radius, angle, 1.97f * arcPi, thickness);
         else
-            makeStrokedArc (valueArc, centreX, centreY, 0.95f * radius, 2.03f * pi, angle, thickness);
+            makeStrokedArc (valueArc, centreX, centreY, 0.95f * radius, 2.03f * arcPi, angle, thickness);
         g.setColour (valueColour);
         g.fillPath (valueArc);
     }

@@ -2,6 +2,7 @@
 
 #include "gui/controls/QoModulatableKnob.h"
 #include "gui/controls/Tarnix_ColorTheme.h"
+#include "gui/editor/PanelLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -82,11 +83,8 @@ inline void styleSlot (juce::Component& page, FxModKnob& slot, juce::Colour base
     slot.setSlotOutlineColour (ring);
 }
 
-// Single-precision product of an integer size, truncated toward zero.
-inline int part (int size, float fraction)
-{
-    return static_cast<int> (static_cast<float> (size) * fraction);
-}
+// The panels' layout fraction: one function, so that files naming either see the same one.
+using panellayout::part;
 
 inline juce::Rectangle<int> at (const juce::RectangleList<int>& list, int i)
 {

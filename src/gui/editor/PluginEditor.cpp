@@ -102,9 +102,12 @@ void TarnixAudioProcessorEditor::applyCornerResizer (bool on)
         // Left in place, the old aspect would move the window when the resizer comes back on.
         if (auto* limits = getConstrainer())
         {
+            // One side at a time: setSizeLimits refuses the constrainer's own zero minimum.
             const juce::ComponentBoundsConstrainer unlimited;
-            limits->setSizeLimits (unlimited.getMinimumWidth(), unlimited.getMinimumHeight(),
-                                   unlimited.getMaximumWidth(), unlimited.getMaximumHeight());
+            limits->setMinimumWidth (unlimited.getMinimumWidth());
+            limits->setMinimumHeight (unlimited.getMinimumHeight());
+            limits->setMaximumWidth (unlimited.getMaximumWidth());
+            limits->setMaximumHeight (unlimited.getMaximumHeight());
             limits->setFixedAspectRatio (0.0);
         }
     }

@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace buttonlookandfeelstest
+{
 // Text is drawn in the embedded faces, as in the editor.
 using ButtonLookAndFeels = guitest::BaseLookAndFeelTest;
 
@@ -510,3 +513,4 @@ TEST_F (ButtonLookAndFeels, TextsUseTheirFaceSizeAreaAndSqueeze)
         EXPECT_FALSE (laftest::sameImage (got, reference (otherFace))) << "face";
     }
 }
+} // namespace buttonlookandfeelstest

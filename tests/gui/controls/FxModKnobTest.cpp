@@ -8,6 +8,9 @@
 
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace fxmodknobtest
+{
 namespace
 {
 juce::Colour theme (int n)
@@ -240,3 +243,4 @@ TEST (FxModKnob, ALoneSlotChangesNoKnobColour)
     EXPECT_EQ (slot.currentSource(), 1);
     EXPECT_EQ (slot.depthKnob.getTextValueSuffix(), "1");
 }
+} // namespace fxmodknobtest

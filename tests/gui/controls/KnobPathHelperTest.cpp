@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace knobpathhelpertest
+{
 namespace
 {
 struct Element
@@ -66,3 +69,4 @@ TEST (KnobPathHelper, PathsHoldExactlyTheTabledPoints)
     }
     EXPECT_NE (100.0f * 0.15f, 15.0f); // the left arm of path 3 is the single-precision product
 }
+} // namespace knobpathhelpertest

@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace labellookandfeelstest
+{
 // Text is drawn in the embedded faces, as in the editor.
 using LabelLookAndFeels = guitest::BaseLookAndFeelTest;
 
@@ -430,3 +433,4 @@ TEST_F (LabelLookAndFeels, WritesStateSheets)
         sheet.write (juce::String ("labels_") + size.name);
     }
 }
+} // namespace labellookandfeelstest

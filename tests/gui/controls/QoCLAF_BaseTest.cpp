@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_basetest
+{
 namespace
 {
 using BaseLook = guitest::BaseLookAndFeelTest;
@@ -521,3 +524,4 @@ TEST (QoCLAF_BaseShared, OpenWindowsHearWhenTheLastHolderHandsTheDefaultBack)
     juce::Typeface::clearTypefaceCache();
 }
 } // namespace
+} // namespace qoclaf_basetest

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_basetypefacetest
+{
 namespace
 {
 struct FaceCase
@@ -121,3 +124,4 @@ TEST_F (TypefaceLookup, NineNamesPicture)
     EXPECT_TRUE (guitest::snapshotFolder().getChildFile ("typefaces.png").existsAsFile());
 }
 } // namespace
+} // namespace qoclaf_basetypefacetest

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_delaymixslidertest
+{
 namespace
 {
 const juce::Colour background { 0xff2a2a30 };
@@ -78,3 +81,4 @@ TEST_F (QoCLAF_DelayMixSliderText, DarkenedTextSitsTopLeft)
     auto wide = mixBox (laf, 160, 20, 0.5);
     EXPECT_EQ (guitest::inkBoundsOf (draw (laf, *wide, false), darkText, 6), ink);
 }
+} // namespace qoclaf_delaymixslidertest

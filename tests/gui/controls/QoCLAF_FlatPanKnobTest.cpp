@@ -6,6 +6,9 @@
 #include <cmath>
 #include <optional>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_flatpanknobtest
+{
 namespace
 {
 constexpr double pi = juce::MathConstants<double>::pi;
@@ -250,3 +253,4 @@ TEST (QoCLAF_FlatPanKnob, FrameworkPaintIsTheUnhoveredDrawing)
         for (int x = 0; x < 48; ++x)
             ASSERT_EQ (painted.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
 }
+} // namespace qoclaf_flatpanknobtest

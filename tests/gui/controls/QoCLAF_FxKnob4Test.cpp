@@ -7,6 +7,9 @@
 
 #include <cmath>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_fxknob4test
+{
 namespace
 {
 juce::Colour theme (int n)
@@ -245,3 +248,4 @@ TEST_F (QoCLAF_FxKnob4Look, SnapshotsOfEachPanelKnobAtItsSize)
             sheet.write (juce::String ("fx-knob-") + p.name + "-" + juce::String (juce::roundToInt (scale * 100)));
         }
 }
+} // namespace qoclaf_fxknob4test

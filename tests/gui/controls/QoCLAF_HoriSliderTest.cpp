@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_horislidertest
+{
 namespace
 {
 const juce::Colour background { 0xff1c1c20 };
@@ -182,3 +185,4 @@ TEST_F (QoCLAF_HoriSliderText, EndLabelsSitAtTheStripEnds)
     EXPECT_NEAR (left.getHeight(), one.getBounds().getHeight(), 1.5);
     EXPECT_NEAR (left.getWidth(), one.getBounds().getWidth(), 1.5);
 }
+} // namespace qoclaf_horislidertest

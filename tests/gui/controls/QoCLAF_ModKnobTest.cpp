@@ -10,6 +10,9 @@
 
 #include <cmath>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_modknobtest
+{
 namespace
 {
 juce::Colour theme (int n)
@@ -239,3 +242,4 @@ TEST_F (QoCLAF_ModKnob3Look, SnapshotsOfDepthKnobStates)
         sheet.write ("depth-knob-states-" + juce::String (juce::roundToInt (scale * 100)));
     }
 }
+} // namespace qoclaf_modknobtest

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_numbboxslider2test
+{
 namespace
 {
 const juce::Colour background { 0xff0000ff }; // blue: no blend of the text over it nears the outline
@@ -74,3 +77,4 @@ TEST_F (QoCLAF_NumbBoxSlider2Text, DigitsAreCentredInsideTheOutline)
     EXPECT_NEAR (ink.getCentreX(), 20, 1);
     EXPECT_NEAR (ink.getCentreY(), 9, 2);
 }
+} // namespace qoclaf_numbboxslider2test

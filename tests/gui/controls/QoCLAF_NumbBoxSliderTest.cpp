@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_numbboxslidertest
+{
 namespace
 {
 constexpr auto rotary = juce::Slider::RotaryHorizontalVerticalDrag;
@@ -169,3 +172,4 @@ TEST_F (QoCLAF_NumbBoxSliderText, TitleAndValueStayInTheirStrips)
     EXPECT_NEAR (titleInk.getCentreX(), 30, 2);
     EXPECT_NEAR (valueInk.getCentreX(), 30, 2);
 }
+} // namespace qoclaf_numbboxslidertest

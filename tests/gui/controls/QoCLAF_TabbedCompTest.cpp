@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_tabbedcomptest
+{
 namespace
 {
 using Bar = juce::TabbedButtonBar;
@@ -443,3 +446,4 @@ TEST_F (QoCLAF_TabbedCompText, HostPanelBarOfDepthZeroHasNoSizeAndPaintsNothing)
     EXPECT_TRUE (guitest::inkBounds (guitest::render (tabs)).isEmpty());
     tabs.setLookAndFeel (nullptr);
 }
+} // namespace qoclaf_tabbedcomptest

@@ -5,6 +5,9 @@
 
 #include <memory>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_toolbarbuttontest
+{
 namespace
 {
 // The strip's item colour (theme colour 11) and the shades it yields:
@@ -227,3 +230,4 @@ TEST_F (QoCLAF_ToolbarButtonTest, WritesStateSheets)
         sheet.write (juce::String ("toolbar_items_") + size.name);
     }
 }
+} // namespace qoclaf_toolbarbuttontest

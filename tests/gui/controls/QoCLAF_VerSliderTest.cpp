@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoclaf_verslidertest
+{
 namespace
 {
 const juce::Colour background { 0xff1c1c20 };
@@ -117,3 +120,4 @@ TEST (QoCLAF_VerSlider, HoveredThumbIsLighterAndFrameworkPaintIsUnhovered)
         for (int x = 0; x < 30; ++x)
             ASSERT_EQ (painted.getPixelAt (x, y), plain.getPixelAt (x, y)) << x << ", " << y;
 }
+} // namespace qoclaf_verslidertest

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qoicondatatest
+{
 namespace
 {
 struct Icon
@@ -283,3 +286,4 @@ TEST (QoIconData, PictureOfAllIcons)
     }
     sheet.write ("icons");
 }
+} // namespace qoicondatatest

@@ -10,6 +10,9 @@
 #include <random>
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qolevelmeterunittest
+{
 using metertest::constantBlock;
 
 namespace
@@ -274,3 +277,4 @@ TEST (QoLevelMeterUnitThreads, WritersMeterThreadAndMessageThreadRunTogether)
         EXPECT_GE (meter->getHeldPeak(), 0.0f);
     }
 }
+} // namespace qolevelmeterunittest

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomessagewindowtest
+{
 namespace
 {
 const juce::Colour black (0xff000000), boxColour (0xff5c8a70), textColour (0xffcbcbbf);
@@ -178,3 +181,4 @@ TEST (QoMessageWindow, ClickOutsideAnEditorDoesNothing)
     clickOn (*loose, { 50.0f, 50.0f });
     EXPECT_TRUE (loose->isVisible());
 }
+} // namespace qomessagewindowtest

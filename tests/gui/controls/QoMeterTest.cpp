@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qometertest
+{
 using metertest::constantBlock;
 using metertest::feed;
 using metertest::settle;
@@ -353,3 +356,4 @@ TEST (QoMeterPaint, NewSegmentColoursRebuildTheImages)
     EXPECT_EQ (image.getPixelAt (12, 25).getARGB(), 0xff445566u);
     EXPECT_EQ (image.getPixelAt (12, 5).getARGB(), 0xff778899u);
 }
+} // namespace qometertest

@@ -5,6 +5,9 @@
 
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomodulatableknobtest
+{
 using modknobtest::TreeTest;
 
 namespace
@@ -378,3 +381,4 @@ TEST (QoModulatableKnob, WheelStepsSnapToTheCentre)
     control.knob.mouseWheelMove (modknobtest::mouseEvent (control.knob, {}), modknobtest::wheelStep (0.3f));
     EXPECT_NEAR (control.knob.getValue(), 0.495, 1e-6);
 }
+} // namespace qomodulatableknobtest

@@ -4,6 +4,9 @@
 #include "gui/controls/QoModulatableNumbBox.h"
 #include "gui/controls/Tarnix_ColorTheme.h"
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomodulatablenumbboxtest
+{
 namespace
 {
 juce::Colour theme (int n)
@@ -144,3 +147,4 @@ TEST_F (QoModulatableNumbBoxLook, SnapshotsOfTheGrainBoxes)
         sheet.write ("numb-box-" + juce::String (juce::roundToInt (scale * 100)));
     }
 }
+} // namespace qomodulatablenumbboxtest

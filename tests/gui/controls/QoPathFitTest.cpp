@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qopathfittest
+{
 namespace
 {
 juce::Path box (float x, float y, float w, float h)
@@ -55,3 +58,4 @@ TEST (QoPathFit, EmptyTargetOrEmptySourceDrawsNothing)
     }
     EXPECT_FALSE (qo::gui::fitTransform ({ 0, 0, 0, 0 }, { 0, 0, 10, 10 }).has_value());
 }
+} // namespace qopathfittest

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace sliderlookandfeelsheetstest
+{
 namespace
 {
 using SliderSheets = guitest::BaseLookAndFeelTest;
@@ -151,3 +154,4 @@ TEST_F (SliderSheets, NumberBoxesMixBoxAndPanKnob)
         sheet.write ("number-boxes-pan-knob-" + guitest::scaleCaption (scale).dropLastCharacters (1));
     }
 }
+} // namespace sliderlookandfeelsheetstest

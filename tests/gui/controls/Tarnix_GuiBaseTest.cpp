@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_guibasetest
+{
 namespace
 {
 struct ProbePanel : Tarnix_GuiBase
@@ -87,3 +90,4 @@ TEST (Tarnix_GuiBase, MakePanelKnobAdoptsAndSetsUpTheSlider)
     EXPECT_EQ (knob.findColour (juce::Slider::rotarySliderOutlineColourId), juce::Colours::black);
     EXPECT_EQ (knob.findColour (juce::Slider::textBoxTextColourId).getARGB(), 0xffddddddu);
 }
+} // namespace tarnix_guibasetest

@@ -7,6 +7,9 @@
 
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace timerangebuttontest
+{
 namespace
 {
 // Theme colour 3 under every segment and around them.
@@ -516,3 +519,4 @@ TEST_F (TimeRangeButtonText, Snapshots)
         sheet.write ("TimeRangeButton_" + juce::String (juce::roundToInt (scale * 100)) + "pct");
     }
 }
+} // namespace timerangebuttontest

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace delaymodebuttontest
+{
 namespace
 {
 void drainMessages()
@@ -165,3 +168,4 @@ TEST (DelayModeButton, LayoutOfSixCells)
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE (strip.getButton (i).getBounds().isEmpty()) << i;
 }
+} // namespace delaymodebuttontest

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace delaytimetextstest
+{
 // Note texts, longest first: index i = 27 - floor(x * 27.9999f).
 static const char* const noteTexts[28] = { "4/1",  "2/1D", "4/1T",  "2/1",  "1/1D",  "2/1T",  "1/1",
                                             "1/2D", "1/1T", "1/2",   "1/4D", "1/2T",  "1/4",   "1/8D",
@@ -66,3 +69,4 @@ TEST (DelayTimeTexts, RangeIndexOutsideTheTableTakesTheNearestRange)
     EXPECT_EQ (readoutTimeRange (7).hi, 3.2001f);
     EXPECT_EQ (readoutTimeRange (1).lo, 0.1f);
 }
+} // namespace delaytimetextstest

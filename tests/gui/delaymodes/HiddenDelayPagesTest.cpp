@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace hiddendelaypagestest
+{
 namespace
 {
 struct OpenEditor
@@ -146,3 +149,4 @@ TEST (HiddenDelayPages, DestroyedWithReadoutUpdatesPending)
     delaypagestest::drainMessages(); // nothing left behind runs on a dead page
     SUCCEED();
 }
+} // namespace hiddendelaypagestest

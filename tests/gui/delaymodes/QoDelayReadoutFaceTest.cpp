@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qodelayreadoutfacetest
+{
 using R = juce::Rectangle<int>;
 
 TEST (QoDelayReadoutFace, LayoutAtTwoSizes)
@@ -48,3 +51,4 @@ TEST (QoDelayReadoutFace, TinySizesAndPaint)
     EXPECT_TRUE (guitest::pixelIs (image, 194, 58, juce::Colour (0xff202020)));
     EXPECT_TRUE (guitest::pixelIs (image, 98, 4, juce::Colour (0xff5dab70), 12));
 }
+} // namespace qodelayreadoutfacetest

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_delaymodemainpaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -305,3 +308,4 @@ TEST (Tarnix_BypassPanel, GreenAreaWithADarkFrame)
     EXPECT_TRUE (guitest::pixelIs (image, 39, 29, juce::Colour (0xff216343)));
     guitest::writePng (image, "bypass_page_40x30");
 }
+} // namespace tarnix_delaymodemainpaneltest

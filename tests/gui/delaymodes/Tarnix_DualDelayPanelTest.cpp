@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_dualdelaypaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -157,3 +160,4 @@ TEST_F (DualDelayPanelPicture, At551x234)
     guitest::writePng (image, "DualDelayPanel_551x234");
     guitest::writePng (guitest::render (page, 2.0f), "DualDelayPanel_551x234_x2");
 }
+} // namespace tarnix_dualdelaypaneltest

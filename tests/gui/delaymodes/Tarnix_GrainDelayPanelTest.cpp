@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_graindelaypaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -189,3 +192,4 @@ TEST_F (GrainDelayPanelPicture, At560x250)
     guitest::writePng (image, "GrainDelayPanel_560x250");
     guitest::writePng (guitest::render (page, 2.0f), "GrainDelayPanel_560x250_x2");
 }
+} // namespace tarnix_graindelaypaneltest

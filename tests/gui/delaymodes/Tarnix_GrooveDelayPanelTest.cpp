@@ -6,6 +6,9 @@
 
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_groovedelaypaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -127,3 +130,4 @@ TEST_F (GrooveDelayPanelPicture, At551x234)
     guitest::writePng (image, "GrooveDelayPanel_551x234");
     guitest::writePng (guitest::render (page, 2.0f), "GrooveDelayPanel_551x234_x2");
 }
+} // namespace tarnix_groovedelaypaneltest

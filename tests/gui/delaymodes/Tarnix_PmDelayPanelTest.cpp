@@ -6,6 +6,9 @@
 
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_pmdelaypaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -272,3 +275,4 @@ TEST_F (PmDelayPanelPicture, At560x250)
     guitest::writePng (image, "PmDelayPanel_560x250");
     guitest::writePng (guitest::render (page, 2.0f), "PmDelayPanel_560x250_x2");
 }
+} // namespace tarnix_pmdelaypaneltest

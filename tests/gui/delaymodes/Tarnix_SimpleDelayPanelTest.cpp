@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_simpledelaypaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -254,3 +257,4 @@ TEST (Tarnix_SimpleDelayPanel, KnobsTogglesAndLabelsAsBuilt)
     EXPECT_EQ (page.tapeLabel.getText(), "Tape");
     EXPECT_EQ (page.timeDisp.valueLabels[0].findColour (juce::Label::textColourId).getARGB(), 0xff1f5e40u);
 }
+} // namespace tarnix_simpledelaypaneltest

@@ -48,6 +48,27 @@ int countDiffering (const juce::Image& screen, const juce::Image& painted, int t
     return n + std::abs (screen.getWidth() * screen.getHeight() - painted.getWidth() * painted.getHeight());
 }
 
+// The window's picture on the X server, given the message loop up to three seconds (with no
+// input) to match the window's own paint: a loaded machine may paint late, but a picture left
+// behind stays until input arrives, however long the loop runs.
+struct Settled
+{
+    juce::Image screen;
+    int differing;
+};
+Settled settledPicture (juce::Component& window, juce::Image& diff)
+{
+    Settled s { guitest::grabFromXServer (window), 0 };
+    for (int waited = 0;; waited += 50)
+    {
+        s.differing = countDiffering (s.screen, guitest::render (window), 8, diff);
+        if (s.differing < 50 || waited >= 3000)
+            return s;
+        pump (50);
+        s.screen = guitest::grabFromXServer (window);
+    }
+}
+
 class DialogRepaintTest : public ::testing::Test
 {
 protected:
@@ -145,14 +166,20 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
     {
         SCOPED_TRACE (dialog.name);
         juce::Image diff;
-        const auto before = guitest::grabFromXServer (*window);
+        const auto settled = settledPicture (*window, diff);
+        const auto& before = settled.screen;
         ASSERT_FALSE (before.isNull()) << "the window could not be read back from the X server";
-        EXPECT_LT (countDiffering (before, guitest::render (*window), 8, diff), 50) << "before opening";
+        EXPECT_LT (settled.differing, 50) << "before opening";
 
         dialog.open();
         pump (400);
-        const auto open = guitest::grabFromXServer (*window);
+        auto open = guitest::grabFromXServer (*window);
         // The dialog was on screen over the editor: otherwise a picture left behind could not be seen.
+        for (int waited = 0; countDiffering (open, before, 8, diff) <= 2000 && waited < 3000; waited += 50)
+        {
+            pump (50);
+            open = guitest::grabFromXServer (*window);
+        }
         EXPECT_GT (countDiffering (open, before, 8, diff), 2000) << "dialog not on screen";
 
         dialog.close();
@@ -161,9 +188,7 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
         EXPECT_EQ (modal(), nullptr) << "the dialog closed";
         pump (400);
 
-        const auto closed = guitest::grabFromXServer (*window);
-        const auto painted = guitest::render (*window);
-        const int differing = countDiffering (closed, painted, 8, diff);
+        const auto [closed, differing] = settledPicture (*window, diff);
         EXPECT_LT (differing, 50) << differing << " pixels on screen differ from the window's own paint";
 
         sheet.add (open.rescaled (open.getWidth() / 2, open.getHeight() / 2), juce::String (dialog.name) + ": open");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace editorlifecycletest
+{
+
 namespace
 {
 std::unique_ptr<juce::AudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
@@ -81,3 +85,4 @@ TEST (EditorLifecycle, EditorInAWindowAt100And200Percent)
     reset.window_scalefactor = 1.0f;
     reset.updateAndSaveSettingFile();
 }
+} // namespace editorlifecycletest

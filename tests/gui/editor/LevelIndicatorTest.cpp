@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace levelindicatortest
+{
 namespace
 {
 juce::uint32 greenWithAlphaFor (double level)
@@ -99,3 +102,4 @@ TEST (LevelIndicator, TwentyPixelLampHasItsRimAndDot)
     EXPECT_TRUE (guitest::pixelIs (image, 4 * 10, 4 * 10, juce::Colour (0xff00a968)));      // full green dot
     guitest::writePng (image, "level-indicator-20x20-x4");
 }
+} // namespace levelindicatortest

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace plugineditortest
+{
 namespace
 {
 std::unique_ptr<TarnixAudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
@@ -169,3 +172,4 @@ TEST (TarnixAudioProcessorEditor, PaintsThemeFiveAroundTheMainPanel)
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
     EXPECT_EQ (image.getPixelAt (0, 200).getARGB(), 0xff202020u);
 }
+} // namespace plugineditortest

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace presetcommandstest
+{
 using namespace presettest;
 
 namespace
@@ -732,3 +735,4 @@ TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverThey
         EXPECT_FALSE (StandInZenity::isRunning (pid)) << pid;
     }
 }
+} // namespace presetcommandstest

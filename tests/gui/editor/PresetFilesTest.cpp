@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace presetfilestest
+{
+
 using namespace presettest;
 
 namespace
@@ -294,3 +298,4 @@ TEST_F (PresetFilesTest, ReadsOnlyRegularFilesAndLinksToThem)
         EXPECT_EQ (element != nullptr, regular);
     }
 }
+} // namespace presetfilestest

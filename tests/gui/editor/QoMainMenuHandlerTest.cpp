@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace qomainmenuhandlertest
+{
 namespace
 {
 // One line per item: "text#id" with "[x]" for a tick, "---" for a separator, "> name" then
@@ -248,3 +251,4 @@ TEST (QoMainMenuHandler, LinkAddresses)
     EXPECT_EQ (handler.presetWildcard, "*.zip");
     EXPECT_FALSE (handler.homeLink.isVisible());
 }
+} // namespace qomainmenuhandlertest

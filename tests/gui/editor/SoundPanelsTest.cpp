@@ -8,6 +8,9 @@
 
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace soundpanelstest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -217,3 +220,4 @@ TEST (SoundPanels, TextsAndNamesAreExact)
     EXPECT_EQ (amp.volKnob.knob.getName(), "AmpVol");
     EXPECT_EQ (amp.panKnob.knob.getTooltip(), "Pan: Controls the pan position");
 }
+} // namespace soundpanelstest

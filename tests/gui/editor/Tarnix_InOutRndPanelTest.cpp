@@ -10,6 +10,9 @@
 #include <thread>
 #include <tuple>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_inoutrndpaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -342,3 +345,4 @@ TEST_F (InOutRndPanelPictures, Snapshots)
         }
     }
 }
+} // namespace tarnix_inoutrndpaneltest

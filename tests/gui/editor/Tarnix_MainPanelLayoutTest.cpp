@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_mainpanellayouttest
+{
 namespace
 {
 struct PanelFixture
@@ -70,3 +73,4 @@ TEST (Tarnix_MainPanel, TinySizesGiveNoNegativeRectangle)
         }
     }
 }
+} // namespace tarnix_mainpanellayouttest

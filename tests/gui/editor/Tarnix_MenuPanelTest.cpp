@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_menupaneltest
+{
 using guitest::pixelIs;
 
 namespace
@@ -44,7 +47,9 @@ void expectSlots (Tarnix_MenuPanel& bar, int y, int h, const std::vector<Slot>& 
         const juce::Rectangle<int> expected (slots[k].x, y, slots[k].w, h);
         EXPECT_EQ (bar.buttonSlots.getRectangle ((int) k), expected) << "slot " << k;
         if (bySlot[k] != nullptr)
+        {
             EXPECT_EQ (bySlot[k]->getBounds(), expected) << "slot " << k;
+        }
     }
 }
 
@@ -350,3 +355,4 @@ TEST_F (Tarnix_MenuPanelTest, ClosingTheEditorWithTheConfirmationOpenIsSafe)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (box, nullptr) << "the orphaned call-out box is gone with its window";
 }
+} // namespace tarnix_menupaneltest

@@ -9,6 +9,9 @@
 #include <memory>
 #include <set>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_rndpaneltest
+{
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -333,3 +336,4 @@ TEST_F (RndPanelPictures, Snapshot)
         guitest::writePng (sheet.build(), "RndPanel");
     }
 }
+} // namespace tarnix_rndpaneltest

@@ -8,6 +8,9 @@
 #include <memory>
 #include <thread>
 
+// Named per file: the test files compile in batches, which share one scope.
+namespace tarnix_secorderpaneltest
+{
 namespace
 {
 struct StripFixture
@@ -229,3 +232,4 @@ TEST (Tarnix_SecOrderPanel, InTheMainPanelItGetsBoundsAndNoParent)
     EXPECT_EQ (panel.secOrderPanel.getBounds(), juce::Rectangle<int> (549, 300, 399, 21));
     EXPECT_EQ (panel.secOrderPanel.orderBar.toolbar.getNumItems(), 6);
 }
+} // namespace tarnix_secorderpaneltest
