@@ -69,21 +69,16 @@ Settled settledPicture (juce::Component& window, juce::Image& diff)
     }
 }
 
-class DialogRepaintTest : public ::testing::Test
+class DialogRepaintTest : public PresetFolderEditorTest
 {
 protected:
+    void beforeTheEditorOpens() override { processor->window_scalefactor = 1.0f; }
+
     void SetUp() override
     {
-        ASSERT_TRUE (scopedHome.created);
-        root = scopedHome.home.getChildFile ("Presets");
-        ASSERT_TRUE (root.createDirectory());
-        processor = std::make_unique<TarnixAudioProcessor>();
-        processor->initialRestore = false;
-        processor->presetLocation = root.getFullPathName();
-        processor->window_scalefactor = 1.0f;
-        editor = openEditor (*processor);
-        ASSERT_NE (editor, nullptr);
-        editor->setSize (950, 390);
+        PresetFolderEditorTest::SetUp();
+        if (! HasFatalFailure())
+            editor->setSize (950, 390);
     }
 
     void TearDown() override
@@ -106,10 +101,6 @@ protected:
         button->triggerClick();
     }
 
-    qo::test::ScopedHomeFolder scopedHome;
-    juce::File root;
-    std::unique_ptr<TarnixAudioProcessor> processor;
-    std::unique_ptr<TarnixAudioProcessorEditor> editor;
     std::unique_ptr<juce::DocumentWindow> window;
 };
 } // namespace
@@ -166,6 +157,10 @@ TEST_F (DialogRepaintTest, EveryClosedDialogLeavesTheEditorRepaintedWithoutInput
     {
         SCOPED_TRACE (dialog.name);
         juce::Image diff;
+        // The focus comes back from a closed dialog's own window on its own time; a call-out
+        // opened before that would close itself at once.
+        for (int waited = 0; ! window->isActiveWindow() && waited < 3000; waited += 50)
+            pump (50);
         const auto settled = settledPicture (*window, diff);
         const auto& before = settled.screen;
         ASSERT_FALSE (before.isNull()) << "the window could not be read back from the X server";

@@ -12,19 +12,14 @@ using namespace presettest;
 
 namespace
 {
-class PresetCommandsTest : public ::testing::Test
+class PresetCommandsTest : public PresetFolderEditorTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (scopedHome.created);
-        root = scopedHome.home.getChildFile ("Presets");
-        ASSERT_TRUE (root.createDirectory());
-        processor = std::make_unique<TarnixAudioProcessor>();
-        processor->initialRestore = false;
-        processor->presetLocation = root.getFullPathName();
-        editor = openEditor (*processor);
-        ASSERT_NE (editor, nullptr);
+        PresetFolderEditorTest::SetUp();
+        if (HasFatalFailure())
+            return;
         editor->askToReplace = [this] (const juce::String& q, std::function<void (bool)> answer) {
             questions.add (q);
             answer (replaceAnswer);
@@ -70,10 +65,6 @@ protected:
         return juce::parseXML (inspectArchive (archive).text);
     }
 
-    qo::test::ScopedHomeFolder scopedHome;
-    juce::File root;
-    std::unique_ptr<TarnixAudioProcessor> processor;
-    std::unique_ptr<TarnixAudioProcessorEditor> editor;
     juce::StringArray questions;
     bool replaceAnswer = false;
 };

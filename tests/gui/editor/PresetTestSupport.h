@@ -17,6 +17,31 @@ inline std::unique_ptr<TarnixAudioProcessorEditor> openEditor (TarnixAudioProces
     return std::unique_ptr<TarnixAudioProcessorEditor> (dynamic_cast<TarnixAudioProcessorEditor*> (p.createEditor()));
 }
 
+// A fresh processor whose preset folder is an empty "Presets" in a fresh home, and its editor.
+class PresetFolderEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (scopedHome.created);
+        root = scopedHome.home.getChildFile ("Presets");
+        ASSERT_TRUE (root.createDirectory());
+        processor = std::make_unique<TarnixAudioProcessor>();
+        processor->initialRestore = false;
+        processor->presetLocation = root.getFullPathName();
+        beforeTheEditorOpens();
+        editor = openEditor (*processor);
+        ASSERT_NE (editor, nullptr);
+    }
+
+    virtual void beforeTheEditorOpens() {}
+
+    qo::test::ScopedHomeFolder scopedHome;
+    juce::File root;
+    std::unique_ptr<TarnixAudioProcessor> processor;
+    std::unique_ptr<TarnixAudioProcessorEditor> editor;
+};
+
 // A zip holding the given entries, each from bytes in memory (level 1 = deflated, 0 = stored).
 inline juce::MemoryBlock makeZip (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries,
                                   int level = 1)
@@ -83,23 +108,35 @@ inline juce::int64 deflatedSize (const juce::String& text, int level)
     return (juce::int64) out.getDataSize();
 }
 
+// Puts an executable shell script `name` into `bin` and `bin` first on PATH while this lives.
+class StandInCommand
+{
+public:
+    StandInCommand (const juce::File& bin, const juce::String& name, const juce::String& script)
+    {
+        bin.createDirectory();
+        auto fake = bin.getChildFile (name);
+        fake.replaceWithText ("#!/bin/sh\n" + script, false, false, "\n");
+        fake.setExecutePermission (true);
+        const char* oldPath = std::getenv ("PATH");
+        path = std::make_unique<qo::test::ScopedEnv> (
+            "PATH", bin.getFullPathName().toStdString() + ":" + (oldPath != nullptr ? oldPath : "/usr/bin:/bin"));
+    }
+
+private:
+    std::unique_ptr<qo::test::ScopedEnv> path;
+};
+
 // Puts a stand-in xdg-open first on PATH that appends each call's arguments, one per line,
 // followed by a line "--" to the record file.
 class RecordingXdgOpen
 {
 public:
     explicit RecordingXdgOpen (const juce::File& home)
-        : bin (home.getChildFile ("bin")), record (home.getChildFile ("xdg-open-calls.txt"))
+        : bin (home.getChildFile ("bin")), record (home.getChildFile ("xdg-open-calls.txt")),
+          command (bin, "xdg-open",
+                   "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; } >> \"" + record.getFullPathName() + "\"\n")
     {
-        bin.createDirectory();
-        auto fake = bin.getChildFile ("xdg-open");
-        fake.replaceWithText ("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; } >> \""
-                                  + record.getFullPathName() + "\"\n",
-                              false, false, "\n");
-        fake.setExecutePermission (true);
-        const char* oldPath = std::getenv ("PATH");
-        path = std::make_unique<qo::test::ScopedEnv> (
-            "PATH", bin.getFullPathName().toStdString() + ":" + (oldPath != nullptr ? oldPath : "/usr/bin:/bin"));
     }
 
     // The calls recorded so far, after waiting (at most 5 s) for `expected` of them.
@@ -123,7 +160,7 @@ public:
     const juce::File bin, record;
 
 private:
-    std::unique_ptr<qo::test::ScopedEnv> path;
+    StandInCommand command;
 };
 
 // Puts a stand-in zenity first on PATH (and leaves KDE's kdialog out of the choice): JUCE then
@@ -134,16 +171,9 @@ class StandInZenity
 {
 public:
     explicit StandInZenity (const juce::File& home)
-        : bin (home.getChildFile ("zenity-bin")), pidFile (home.getChildFile ("zenity-pids.txt"))
+        : bin (home.getChildFile ("zenity-bin")), pidFile (home.getChildFile ("zenity-pids.txt")),
+          command (bin, "zenity", "echo $$ >> \"" + pidFile.getFullPathName() + "\"\nexec sleep 300\n")
     {
-        bin.createDirectory();
-        auto fake = bin.getChildFile ("zenity");
-        fake.replaceWithText ("#!/bin/sh\necho $$ >> \"" + pidFile.getFullPathName() + "\"\nexec sleep 300\n", false,
-                              false, "\n");
-        fake.setExecutePermission (true);
-        const char* oldPath = std::getenv ("PATH");
-        path = std::make_unique<qo::test::ScopedEnv> (
-            "PATH", bin.getFullPathName().toStdString() + ":" + (oldPath != nullptr ? oldPath : "/usr/bin:/bin"));
     }
 
     // Only a process that is still a child of this one is killed: an id that was already
@@ -185,7 +215,7 @@ private:
         return result;
     }
 
-    std::unique_ptr<qo::test::ScopedEnv> path;
+    StandInCommand command;
     qo::test::ScopedEnv kde { "KDE_FULL_SESSION", std::nullopt };
 };
 } // namespace presettest
