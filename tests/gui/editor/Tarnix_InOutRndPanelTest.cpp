@@ -104,7 +104,10 @@ TEST (Tarnix_InOutRndPanel, TinySizesNeitherCrashNorGoNegative)
     EXPECT_TRUE (f.panel.getLocalBounds().contains (f.panel.meterUnit.getBoundsInParent()));
 }
 
-TEST (Tarnix_InOutRndPanel, LeftOnlySignalLightsTheUpperMeter)
+// With the editor's own look, so the picture shows the panel as a user sees it.
+using InOutRndPanelPictures = guitest::BaseLookAndFeelTest;
+
+TEST_F (InOutRndPanelPictures, LeftOnlySignalLightsTheUpperMeter)
 {
     AreaFixture f;
     f.panel.setSize (948, 64);
@@ -328,7 +331,6 @@ TEST (Tarnix_InOutRndPanel, TextsAndColours)
     }
 }
 
-using InOutRndPanelPictures = guitest::BaseLookAndFeelTest;
 
 TEST_F (InOutRndPanelPictures, Snapshots)
 {
