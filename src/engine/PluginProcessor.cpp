@@ -678,8 +678,8 @@ void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::XmlElement element (stateRootTag);
     // The tree and the preset name are the message thread's; with no lock to be had nothing
     // runs there any more.
-    if (! callWithMessageThreadLocked ([&] { saveStateToXML (element); }))
-        saveStateToXML (element);
+    if (! callWithMessageThreadLocked ([&] { element = getXmlStateForSaveingPreset(); }))
+        element = getXmlStateForSaveingPreset();
     copyXmlToBinary (element, destData);
 }
 
