@@ -7,8 +7,12 @@
 
 #include <algorithm>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -40,9 +44,11 @@ float largestValue (const juce::dsp::AudioBlock<float>& block) noexcept
 // Runs fn where the message thread's objects may be touched: on that thread, or on another
 // holding its lock, as JUCE's wrappers do for host calls. While this thread waits for the lock
 // it holds no lock of ours, so nothing the message thread runs can be waiting for it.
-// Returns false, without running fn, when the lock cannot be had: no message manager, or its
-// loop stopping (a lock request is then refused for ever, and JUCE's MessageManagerLock would
-// spin on it).
+// Returns false, without running fn, when the lock cannot be had: no message manager, its loop
+// stopping (a lock request is then refused for ever, and JUCE's MessageManagerLock would spin on
+// it), or no hand-over within the wait's bound. A host's UI thread, which is our message thread
+// once an editor is attached, may itself be waiting for the thread that calls: the wait is
+// given up then, and a watchdog aborts JUCE's otherwise endless wait for the lock.
 template <typename Fn>
 bool callWithMessageThreadLocked (Fn&& fn)
 {
@@ -54,11 +60,37 @@ bool callWithMessageThreadLocked (Fn&& fn)
         fn();
         return true;
     }
+
     juce::MessageManager::Lock lock;
-    // A try can also fail spuriously; only a stopping loop ends the wait.
-    while (! lock.tryEnter())
-        if (mm->hasStopMessageBeenSent())
-            return false;
+    std::mutex watchdogMutex;
+    std::condition_variable watchdogWake;
+    bool waitOver = false;
+    std::atomic<bool> gaveUp { false };
+    std::thread watchdog ([&] {
+        std::unique_lock<std::mutex> hold (watchdogMutex);
+        if (! watchdogWake.wait_for (hold, TarnixAudioProcessor::messageLockWait, [&] { return waitOver; }))
+        {
+            gaveUp = true;
+            // Harmless once the lock is held: the abort only ends a wait in progress or the next try.
+            lock.abort();
+        }
+    });
+
+    bool locked = false;
+    // A try can also fail spuriously; only a stopping loop or the watchdog ends the wait.
+    while (! (locked = lock.tryEnter()))
+        if (mm->hasStopMessageBeenSent() || gaveUp.load())
+            break;
+
+    {
+        const std::lock_guard<std::mutex> hold (watchdogMutex);
+        waitOver = true;
+    }
+    watchdogWake.notify_one();
+    watchdog.join();
+
+    if (! locked)
+        return false;
     fn();
     lock.exit();
     return true;
@@ -676,8 +708,8 @@ void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         return;
     }
     juce::XmlElement element (stateRootTag);
-    // The tree and the preset name are the message thread's; with no lock to be had nothing
-    // runs there any more.
+    // The tree and the preset name are the message thread's. With no lock to be had that
+    // thread is stopping, or stuck waiting for the host's, and changes nothing meanwhile.
     if (! callWithMessageThreadLocked ([&] { element = getXmlStateForSaveingPreset(); }))
         element = getXmlStateForSaveingPreset();
     copyXmlToBinary (element, destData);
@@ -693,14 +725,18 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
             pendingHostState.reset();
         }
         if (element != nullptr)
+        {
             loadStateFromXML (element.get(), false);
+            markHostRestore (*element);
+        }
         juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
     });
     if (applied)
         return;
 
-    // No message loop will hand its lock over (the manager is gone or stopping): park the
-    // checked element so a save still returns it, and apply it should a message get through.
+    // The message loop did not hand its lock over (the manager is gone or stopping, or its
+    // thread is busy or waiting for the host's): park the checked element so a save still
+    // returns it, and apply it when a message gets through.
     // A foreign element would change nothing there, so it is not kept.
     if (element != nullptr && element->getTagName().equalsIgnoreCase (stateRootTag))
     {
@@ -745,10 +781,19 @@ void TarnixAudioProcessor::applyPendingHostState()
 
     // The element stays pending while it is applied, so a save meanwhile still returns it.
     loadStateFromXML (pending.get(), false);
+    markHostRestore (*pending);
 
     const juce::ScopedLock sl (pendingHostStateLock);
     if (pendingHostState == pending)
         pendingHostState.reset();
+}
+
+void TarnixAudioProcessor::markHostRestore (const juce::XmlElement& element)
+{
+    // The host's own preset browser, undo or compare put this state here: the picked preset file
+    // no longer holds it, so Overwrite must ask for a new file, as after a paste.
+    if (element.getTagName().equalsIgnoreCase (stateRootTag))
+        setStateFromElsewhere (true);
 }
 
 void TarnixAudioProcessor::handOverPreset (std::unique_ptr<juce::XmlElement> element)

@@ -18,6 +18,7 @@
 #include "params/WsData.h"
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <memory>
 #include <unordered_map>
@@ -48,6 +49,9 @@ public:
 
     static constexpr int handOverPollMs = 50;
     static constexpr int presetModifiedDelayMs = 500;
+    // How long a host's restore or save off the message thread waits for that thread's lock
+    // before it falls back to keeping the state pending (a restore) or reading it directly (a save).
+    static constexpr std::chrono::milliseconds messageLockWait { 2000 };
 
     TarnixAudioProcessor();
     ~TarnixAudioProcessor() override;
@@ -104,9 +108,10 @@ public:
     // later, clears the delay lines and fades back in 50 ms after that. Message thread.
     void handOverPreset (std::unique_ptr<juce::XmlElement> element);
 
-    // The state shown came from a drop or a paste since the last pick or save, so the current
-    // preset file no longer holds it and Overwrite saves as a new file. It describes the session,
-    // not a window (hosts delete the editor whenever it closes), and is never saved. Message thread.
+    // The state shown came from a drop, a paste or a host restore since the last pick or save, so
+    // the current preset file no longer holds it and Overwrite saves as a new file. It describes
+    // the session, not a window (hosts delete the editor whenever it closes), and is never saved.
+    // Message thread.
     void setStateFromElsewhere (bool fromElsewhere) noexcept { stateFromElsewhere = fromElsewhere; }
     bool isStateFromElsewhere() const noexcept { return stateFromElsewhere; }
 
@@ -183,6 +188,8 @@ private:
     // The checked state element in a host chunk, or nullptr when the chunk is unreadable.
     static std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBytes);
     void pollHandOvers();
+    // Message thread (or its lock held): a host restore of our state marks it as from elsewhere.
+    void markHostRestore (const juce::XmlElement& element);
 
     // Time of the last parameter change that should mark the preset as modified
     // (0: none pending). Written from any thread, consumed by the poll job.

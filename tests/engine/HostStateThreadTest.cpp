@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -220,6 +221,58 @@ TEST (HostStateThread, ABadStateOnAHostThreadChangesNothing)
     EXPECT_TRUE (savedAfter == before);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_TRUE (stateOf (processor) == before);
+}
+
+// A host's UI thread, which is our message thread once an editor is attached, may wait for the
+// very thread that restores or saves (a project loader it joins). Neither call may wait for the
+// lock for ever: the restore is kept for a save and in force once the message thread runs again.
+TEST (HostStateThread, CallsWhileTheMessageThreadWaitsForTheHostsThreadReturn)
+{
+    const auto state = randomState (51, 0, "While waiting");
+    TarnixAudioProcessor processor;
+    processor.timerCallback (TarnixAudioProcessor::jobFirstRestoreWindowEnd);
+    const auto before = rawValues (processor);
+
+    // Runs fn on a host thread while this thread waits for it without running its loop. Gives
+    // the loop back only when fn has not returned long past the wait's bound, so that a call
+    // that never gives up fails the test instead of hanging it.
+    const auto whileMessageThreadWaits = [] (const std::function<void()>& fn) {
+        std::atomic<bool> done { false };
+        std::thread host ([&] {
+            fn();
+            done = true;
+        });
+        const auto giveUp = std::chrono::steady_clock::now() + TarnixAudioProcessor::messageLockWait * 15;
+        while (! done.load() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        const bool returned = done.load();
+        while (! done.load())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        host.join();
+        return returned;
+    };
+
+    juce::MemoryBlock savedMeanwhile;
+    std::vector<float> valuesMeanwhile;
+    ASSERT_TRUE (whileMessageThreadWaits ([&] {
+        processor.setStateInformation (state.chunk.getData(), (int) state.chunk.getSize());
+        valuesMeanwhile = rawValues (processor);
+        processor.getStateInformation (savedMeanwhile);
+    })) << "the restore waited for a message thread that waits for it";
+    EXPECT_EQ (valuesMeanwhile, before);
+    EXPECT_TRUE (savedMeanwhile == state.chunk) << "a save meanwhile returns the host's state";
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (rawValues (processor), state.values);
+    EXPECT_EQ (processor.presetNameValue.toString(), "While waiting");
+
+    // A save alone, with nothing pending, gives up its wait as well and returns the state in force.
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (whileMessageThreadWaits ([&] { processor.getStateInformation (saved); }))
+        << "the save waited for a message thread that waits for it";
+    const auto savedElement = parse (saved);
+    ASSERT_NE (savedElement, nullptr);
+    EXPECT_TRUE (savedElement->isEquivalentTo (parse (state.chunk).get(), false));
 }
 
 // When the message loop is stopping no lock will ever be handed over: the restore returns at

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 // Named per file: the test files compile in batches, which share one scope.
 namespace presetcommandstest
 {
@@ -335,13 +338,36 @@ TEST_F (PresetCommandsTest, OverwriteAfterADropOrPasteSavesAsNewAcrossAClosedEdi
     ASSERT_TRUE (presetfiles::writeArchive (other, "Other.qopreset", editor->copyPresetText()));
     const auto pastedText = editor->copyPresetText();
 
-    const std::function<void()> fromElsewhere[] = {
-        [&] { editor->pastePresetText (pastedText); },
-        [&] { editor->filesDropped ({ other.getFullPathName() }, 0, 0); },
-    };
-    for (size_t i = 0; i < std::size (fromElsewhere); ++i)
+    // A host restore (its own preset browser, undo or compare) is a state from elsewhere too.
+    juce::MemoryBlock hostChunk;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (pastedText), hostChunk);
+    const auto restore = [&] { p.setStateInformation (hostChunk.getData(), (int) hostChunk.getSize()); };
+    struct FromElsewhere
     {
-        SCOPED_TRACE (i == 0 ? "paste" : "drop");
+        const char* what;
+        std::function<void()> act;
+        bool handsOver;
+    };
+    const FromElsewhere fromElsewhere[] = {
+        { "paste", [&] { editor->pastePresetText (pastedText); }, true },
+        { "drop", [&] { editor->filesDropped ({ other.getFullPathName() }, 0, 0); }, true },
+        { "host restore", restore, false },
+        { "host restore from the host's thread",
+          [&] {
+              std::atomic<bool> done { false };
+              std::thread host ([&] {
+                  restore();
+                  done = true;
+              });
+              while (! done.load())
+                  juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+              host.join();
+          },
+          false },
+    };
+    for (const auto& c : fromElsewhere)
+    {
+        SCOPED_TRACE (c.what);
         auto folder = root.getFullPathName();
         juce::String none;
         ASSERT_EQ (editor->presetSelectArrow (true, none, folder), 1);
@@ -353,10 +379,13 @@ TEST_F (PresetCommandsTest, OverwriteAfterADropOrPasteSavesAsNewAcrossAClosedEdi
         const auto before = bytesOf (picked);
         const auto name = p.presetNameValue.toString();
 
-        fromElsewhere[i]();
-        ASSERT_TRUE (handedOver());
-        p.timerCallback (TarnixAudioProcessor::jobPendingPresetLoad);
-        resetHandOver();
+        c.act();
+        if (c.handsOver)
+        {
+            ASSERT_TRUE (handedOver());
+            p.timerCallback (TarnixAudioProcessor::jobPendingPresetLoad);
+            resetHandOver();
+        }
 
         editor.reset();
         editor = openEditor (p);
