@@ -330,6 +330,9 @@ TEST_F (PresetCommandsTest, OverwriteAfterADropOrPasteSavesAsNewAcrossAClosedEdi
 {
     ASSERT_TRUE (guitest::requireDisplay());
     auto& p = *processor;
+    // The message loop runs for the restore from the host's thread: with the clock stopped, the
+    // changes below cannot add their modified mark however slowly the loop goes.
+    p.millisecondClock = [] () noexcept { return (juce::uint32) 1; };
     setParam (p, 5, 0.25f);
     editor->saveAsChosen (root.getChildFile ("Picked"));
     const auto picked = root.getChildFile ("Picked.zip");
