@@ -102,7 +102,7 @@ protected:
         const auto run = runToTheEnd (args);
         const auto what = args.joinIntoString (" ") + "\n" + run.output;
         EXPECT_TRUE (run.exited) << "ended by signal " << run.signal << ": " << what;
-        if (expectedExit != anyExit)
+        if (run.exited && expectedExit != anyExit)
             EXPECT_EQ (run.exitCode, expectedExit) << what;
         return run.output;
     }
