@@ -117,7 +117,7 @@ juce::File PluginSettingState::getFolderChooserStartLocation() const
 void PluginSettingState::selectPresetFolderLocation()
 {
     // The slot replaces an older chooser and keeps the host's working directory.
-    folderChooser.launch (std::make_unique<juce::FileChooser> ("Select Preset Folder of Calvix free",
+    folderChooser.launch (std::make_unique<juce::FileChooser> ("Select Preset Folder of Tarnix free",
                                                                getFolderChooserStartLocation(),
                                                                juce::String(),
                                                                true,

@@ -28,6 +28,7 @@ void QoChooserSlot::launch (std::unique_ptr<juce::FileChooser> newChooser, int f
     // The slot owns the chooser, so the callback cannot outlive it.
     chooser->launchAsync (flags, [this, callback = std::move (callback)] (const juce::FileChooser& done) {
         restoreWorkingDirectory();
+        // An external chooser (zenity) is another program's window: no peer of ours goes.
         qo::windows::repaintAll();
         if (callback)
             callback (done);

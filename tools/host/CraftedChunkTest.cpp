@@ -26,18 +26,6 @@ juce::String craftedState()
     return text + "</TARNIXFREE>";
 }
 
-// The plug-in's own XML inside the VST3 host's saved state.
-std::unique_ptr<juce::XmlElement> pluginXmlFromHostState (const juce::MemoryBlock& hostState)
-{
-    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
-        return {};
-    juce::MemoryBlock chunk;
-    if (! chunk.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText()))
-        return {};
-    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
-}
-
 TEST (CraftedChunk, IsRefusedAndTheHostProcessLives)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -88,7 +76,7 @@ TEST (CraftedChunkChild, DISABLED_LoadsTheChunkIntoTheVst3)
     auto saved = [&] {
         juce::MemoryBlock hostState;
         instance->getStateInformation (hostState);
-        return pluginXmlFromHostState (hostState);
+        return pluginStateFromHostState (*instance, hostState);
     };
 
     const auto before = saved();

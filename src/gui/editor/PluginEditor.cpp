@@ -3,7 +3,6 @@
 #include "params/QoSafeXml.h"
 #include "params/QoTextInt.h"
 #include "platform/QoFolders.h"
-#include "platform/QoWindows.h"
 
 TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
     TarnixAudioProcessor& processor, WsData& wsData, QoMeter& meterLeft, QoMeter& meterRight, juce::Value inputLevel,
@@ -42,7 +41,6 @@ TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
         juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Save preset as...", question,
                                             "Replace", "Cancel", this,
                                             juce::ModalCallbackFunction::create ([self, answer] (int result) {
-                                                qo::windows::repaintAll();
                                                 if (self != nullptr)
                                                     answer (result == 1);
                                             }));

@@ -8,6 +8,7 @@
 #include "gui/editor/QoMainMenuHandler.h"
 #include "gui/editor/Tarnix_MainPanel.h"
 #include "platform/QoChooserSlot.h"
+#include "platform/QoWindows.h"
 
 #include <functional>
 #include <memory>
@@ -100,6 +101,8 @@ public:
     juce::Value loadingValue;
     juce::Value guiRefreshValue;
     QoChooserSlot saveChooser;
+    // Menus, alerts and call-outs leave no picture behind on the editor when they close.
+    juce::SharedResourcePointer<qo::windows::RepaintWhenAWindowCloses> repaintWhenAWindowCloses;
 
 private:
     // Hands an element to the processor; true when it carries the state's root tag.

@@ -133,7 +133,7 @@ bool writeArchive (const juce::File& archive, const juce::String& entryName, con
     if (entryName.isEmpty())
         return false;
 
-    // Hidden and not ending in ".zip" (".<name>_temp….zip.part") beside the archive: a save cut
+    // Hidden and not ending in ".zip" (".<name>.zip_temp<hex>.part") beside the archive: a save cut
     // short by a dying host leaves nothing the preset menu lists, not even in a sub-folder (whose
     // hidden archives are listed), and the final rename stays within one folder.
     const juce::TemporaryFile temp (

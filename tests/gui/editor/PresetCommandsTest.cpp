@@ -677,6 +677,29 @@ TEST_F (PresetCommandsTest, FolderAndLinksGoToXdgOpenAsOneArgument)
 }
 #endif
 
+// The folder chooser's title names this product, whichever chooser shows it: the external one
+// (the stand-in zenity, in a process whose first chooser this is) or JUCE's own.
+TEST_F (PresetCommandsTest, FolderChooserIsTitledWithThisProduct)
+{
+    ASSERT_TRUE (guitest::requireDisplay());
+    StandInZenity zenity (scopedHome.home);
+    const juce::String title ("Select Preset Folder of Tarnix free");
+    editor->menuItemSelected (QoMainMenuHandler::cmdSetPresetFolder);
+    if (juce::FileChooser::isPlatformDialogAvailable())
+    {
+        ASSERT_EQ (zenity.pids (1).size(), 1);
+        EXPECT_TRUE (zenity.lastArguments().contains ("--title=" + title))
+            << zenity.lastArguments().joinIntoString (" ");
+    }
+    else
+    {
+        auto* dialog = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getName(), title);
+    }
+    processor->folderChooser.reset();
+}
+
 // The working directory is the host's. External choosers (zenity here, a stand-in that only
 // waits) move it while open; it must be back whenever one goes: answered, replaced, or deleted
 // with the editor or the processor, in any order.
@@ -695,7 +718,11 @@ TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverThey
             juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
             juce::String ("--gtest_filter=") + info->test_suite_name() + "." + info->name() }));
         const auto output = child.readAllProcessOutput();
+        // JUCE gives 0 for a child killed by a signal or not reaped yet: only the child's own
+        // summary shows that its test ran to the end and passed.
+        EXPECT_TRUE (child.waitForProcessToFinish (120000)) << output;
         EXPECT_EQ (child.getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
         return;
     }
 

@@ -164,7 +164,8 @@ private:
 };
 
 // Puts a stand-in zenity first on PATH (and leaves KDE's kdialog out of the choice): JUCE then
-// runs it for every chooser. It records its process id, changes nothing and waits to be killed.
+// runs it for every chooser. It records its arguments and its process id, changes nothing and
+// waits to be killed.
 // Whatever is still running when this goes is killed and reaped. JUCE decides once per process
 // whether an external chooser exists, so this must be in place before the process's first chooser.
 class StandInZenity
@@ -172,7 +173,10 @@ class StandInZenity
 public:
     explicit StandInZenity (const juce::File& home)
         : bin (home.getChildFile ("zenity-bin")), pidFile (home.getChildFile ("zenity-pids.txt")),
-          command (bin, "zenity", "echo $$ >> \"" + pidFile.getFullPathName() + "\"\nexec sleep 300\n")
+          argumentFile (home.getChildFile ("zenity-arguments.txt")),
+          command (bin, "zenity",
+                   "printf '%s\\n' \"$@\" > \"" + argumentFile.getFullPathName() + "\"\n"
+                   "echo $$ >> \"" + pidFile.getFullPathName() + "\"\nexec sleep 300\n")
     {
     }
 
@@ -201,7 +205,16 @@ public:
         return readPids();
     }
 
-    const juce::File bin, pidFile;
+    // The arguments of the last stand-in started, one per line (read once its id is recorded).
+    juce::StringArray lastArguments() const
+    {
+        juce::StringArray lines;
+        lines.addLines (argumentFile.loadFileAsString());
+        lines.removeEmptyStrings();
+        return lines;
+    }
+
+    const juce::File bin, pidFile, argumentFile;
 
 private:
     juce::Array<int> readPids() const
