@@ -43,7 +43,7 @@ void PluginSettingState::readSettingFile()
 {
     appProperties.setStorageParameters (qo::folders::settingsFileOptions());
 
-    // A missing or unreadable file gives an empty set: every key takes its default.
+    // A missing, unreadable or refused file gives an empty set: every key takes its default.
     auto* settings = appProperties.getUserSettings();
     if (settings == nullptr)
         return;
@@ -102,7 +102,7 @@ void PluginSettingState::updateAndSaveSettingFile()
 
     // Saves now (cancelling the delayed automatic save) only when something changed. A failed
     // save is not reported; the set stays marked and the next save tries again.
-    settings->saveIfNeeded();
+    appProperties.saveIfNeeded();
 }
 
 juce::File PluginSettingState::getFolderChooserStartLocation() const

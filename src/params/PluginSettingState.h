@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/QoMidiLearnHandler.h"
+#include "params/QoSettingsFiles.h"
 #include "platform/QoChooserSlot.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -41,7 +42,7 @@ public:
     static constexpr float minScaleFactor = 0.4f;
     static constexpr float maxScaleFactor = 8.0f;
 
-    juce::ApplicationProperties appProperties;
+    QoSettingsFiles appProperties;
     // The three flags are atomic: state loads, host automation and the audio path may run
     // on other threads than the message thread.
     std::atomic<bool> playHeadPassed { false };
