@@ -211,7 +211,8 @@ TEST (StateChunk, MalformedChunksChangeNothing)
     };
     // The root element given children: a nest written with over-long forms of '<' and '>'.
     auto nested = good.toStdString();
-    nested.replace (nested.rfind ("/>"), 2, ">" + repeated ("\xc0\xbc" "b" "\xc0\xbe", 100) + "</TARNIXFREE>");
+    nested.replace (nested.rfind ("/>"), 2,
+                    ">" + repeated ("\xc0\xbc" "b" "\xc0\xbe", 100) + repeated ("\xc0\xbc" "/b" "\xc0\xbe", 100) + "</TARNIXFREE>");
     const Case cases[] = {
         { "eight bytes", eightBytes },
         { "wrong magic", wrongMagic },

@@ -84,7 +84,8 @@ struct ReadCase
 TEST_F (PluginSettingStateTest, ReadsFixtureFiles)
 {
     const std::string binaryJunk ("\x00\xff\xfe\x13\x37\x00\x80<PROPERTIES>", 19);
-    // A good key first, then a nest of elements JUCE's parser makes from "C0 BC b C0 BE", or of plain ones.
+    // A good key first, then a nest of 100 levels: plain tags, or tags JUCE's parser makes from
+    // over-long forms ("C0 BC b C0 BE" is <b>).
     std::string overlongNest = "<PROPERTIES><VALUE name=\"window_scalefactor\" val=\"3\"/>";
     std::string deepNest = overlongNest;
     for (int i = 0; i < 100; ++i)
@@ -92,9 +93,12 @@ TEST_F (PluginSettingStateTest, ReadsFixtureFiles)
         overlongNest += "\xc0\xbc" "b" "\xc0\xbe";
         deepNest += "<b>";
     }
-    overlongNest += "</PROPERTIES>";
     for (int i = 0; i < 100; ++i)
+    {
+        overlongNest += "\xc0\xbc" "/b" "\xc0\xbe";
         deepNest += "</b>";
+    }
+    overlongNest += "</PROPERTIES>";
     deepNest += "</PROPERTIES>";
     const ReadCase cases[] = {
         { "no file: defaults", std::nullopt, 1.0f, 1100, 670, nullptr, false, true },

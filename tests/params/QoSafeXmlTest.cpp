@@ -48,6 +48,12 @@ std::string repeatedBytes (const std::string& piece, int times)
     return text;
 }
 
+// A whole nest of 3000 levels in a root, its tags written with these forms of '<' and '>'.
+juce::String overlongNest (const std::string& lt, const std::string& gt)
+{
+    return rawString ("<R>" + repeatedBytes (lt + "b" + gt, 3000) + repeatedBytes (lt + "/b" + gt, 3000) + "</R>");
+}
+
 // Element levels of a parsed tree (text nodes are not elements).
 int treeDepth (const juce::XmlElement& element)
 {
@@ -169,10 +175,10 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
         { "unclosed element", "<R><child/>", false },
         { "comment holding tags", "<r><!-- <a><a><a> --></r>", true },
         // The parser decodes over-long forms: "C0 BC" is '<', "C0 BE" is '>'.
-        { "nest of 2-byte over-long forms", rawString ("<R>" + repeatedBytes ("\xc0\xbc" "b" "\xc0\xbe", 3000) + "</R>"), false },
-        { "nest of 3-byte over-long forms", rawString ("<R>" + repeatedBytes ("\xe0\x80\xbc" "b" "\xe0\x80\xbe", 3000) + "</R>"), false },
-        { "nest of 4-byte over-long forms", rawString ("<R>" + repeatedBytes ("\xf0\x80\x80\xbc" "b" "\xf0\x80\x80\xbe", 3000) + "</R>"), false },
-        { "over-long quote in a value", rawString ("<R a=\"x\xc0\xa2 b=\"y\"/>"), false },
+        { "nest of 2-byte over-long forms", overlongNest ("\xc0\xbc", "\xc0\xbe"), false },
+        { "nest of 3-byte over-long forms", overlongNest ("\xe0\x80\xbc", "\xe0\x80\xbe"), false },
+        { "nest of 4-byte over-long forms", overlongNest ("\xf0\x80\x80\xbc", "\xf0\x80\x80\xbe"), false },
+        { "over-long quotes in a value", rawString ("<R a=\"x\xc0\xa2 b=\xc0\xa2y\"/>"), false },
         { "surrogate in a value", rawString ("<R a=\"\xed\xa0\x80\"/>"), false },
         { "code point above U+10FFFF in text", rawString ("<R>\xf4\x90\x80\x80</R>"), false },
         { "non-ASCII in values and text", juce::String (juce::CharPointer_UTF8 ("<R a=\"\xc3\xa9\xe2\x82\xac\">\xf0\x9f\x98\x80</R>")), true },
