@@ -1,5 +1,6 @@
 #include "params/PluginSettingState.h"
 
+#include "params/QoUtf8.h"
 #include "platform/QoFolders.h"
 
 #include <cmath>
@@ -129,7 +130,9 @@ void PluginSettingState::selectPresetFolderLocation()
 
 void PluginSettingState::applyPresetFolderChoice (const juce::File& chosen)
 {
-    if (chosen == juce::File())
+    // The chooser hands over the path's bytes as they came: one that is not well-formed UTF-8
+    // is no folder to keep.
+    if (chosen == juce::File() || ! qo::utf8::isValid (chosen.getFullPathName()))
         return;
 
     presetLocation.setValue (chosen.getFullPathName());

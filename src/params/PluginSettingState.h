@@ -30,7 +30,8 @@ public:
     void selectPresetFolderLocation();
 
     // What the folder chooser's callback does with its result. A dismissed chooser gives an
-    // empty file, which changes nothing: the user's folder must not be replaced by "".
+    // empty file, which changes nothing: the user's folder must not be replaced by "". Nor does
+    // a path that is not well-formed UTF-8.
     void applyPresetFolderChoice (const juce::File& chosen);
 
     // Where the folder chooser starts: the folder that holds the current preset folder.

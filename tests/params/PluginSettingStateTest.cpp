@@ -426,6 +426,7 @@ TEST_F (PluginSettingStateTest, NonFiniteScaleIsNeverSaved)
     EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), (double) 0.4f);
 }
 
+// A dismissed chooser, or a path that is not well-formed UTF-8, changes nothing.
 TEST_F (PluginSettingStateTest, CancelledFolderChooserKeepsThePresetFolder)
 {
     writeSettings (props ({ { "presetLocation", "/srv/my presets" } }));
@@ -434,6 +435,9 @@ TEST_F (PluginSettingStateTest, CancelledFolderChooserKeepsThePresetFolder)
     const auto before = settingsFile().loadFileAsString();
 
     settings.applyPresetFolderChoice (juce::File());
+    const std::string overlong = "/srv/over\xc0\xaflong";
+    settings.applyPresetFolderChoice (
+        juce::File (juce::String (juce::CharPointer_UTF8 (overlong.data()), juce::CharPointer_UTF8 (overlong.data() + overlong.size()))));
 
     EXPECT_EQ (settings.presetLocation.toString(), juce::String ("/srv/my presets"));
     EXPECT_EQ (settingsFile().loadFileAsString(), before);  // nothing saved either

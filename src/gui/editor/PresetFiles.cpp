@@ -86,9 +86,11 @@ SaveAsTarget saveAsTarget (const juce::File& chosen)
     target.entryFile = f;
     target.archive = f.withFileExtension ("zip");
     target.presetName = f.getFileNameWithoutExtension();
-    // A name that is only ".zip" leaves the folder itself, whose archive sits one level up.
+    // A name that is only ".zip" leaves the folder itself, whose archive sits one level up. A
+    // path that is not well-formed UTF-8 (the chooser hands over its bytes as they came) would
+    // put them into the preset's name and the state.
     target.valid = target.archive.getParentDirectory() == chosen.getParentDirectory()
-                   && target.presetName.isNotEmpty();
+                   && target.presetName.isNotEmpty() && qo::utf8::isValid (chosen.getFullPathName());
     return target;
 }
 

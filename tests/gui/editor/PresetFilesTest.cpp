@@ -98,6 +98,8 @@ TEST_F (PresetFilesTest, SaveAsNamesFollowTheChosenFile)
 
     // The name ".zip" alone would put "<folder>.zip" beside the folder.
     EXPECT_FALSE (presetfiles::saveAsTarget (home.getChildFile ("sub/.zip")).valid);
+    // An over-long '<' would go into the preset's name, and from there into every save.
+    EXPECT_FALSE (presetfiles::saveAsTarget (juce::File (rawString (home.getFullPathName().toStdString() + "/a\xc0\xbc.zip"))).valid);
 }
 
 TEST_F (PresetFilesTest, FailedWriteLeavesTheOldArchiveAndNoTemporary)
