@@ -165,8 +165,11 @@ juce::MemoryBlock chunkOfBytes (const std::string& text)
 
 TEST (OverlongUtf8Chunk, IsRefusedThroughBothBundlesAndTheHostProcessLives)
 {
+    // A name of its own: another run of the suite on this machine may be making the same folder.
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tarnix-overlong-chunk", {}, false);
+                            .getNonexistentChildFile ("tarnix-overlong-chunk-"
+                                                          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
+                                                      {}, false);
     ASSERT_TRUE (folder.createDirectory());
     setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
