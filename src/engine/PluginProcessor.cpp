@@ -4,6 +4,7 @@
 #include "gui/editor/PluginEditor.h"
 #include "params/QoSafeXml.h"
 #include "params/QoTextInt.h"
+#include "params/QoUtf8.h"
 
 #include <algorithm>
 
@@ -762,11 +763,11 @@ std::unique_ptr<juce::XmlElement> TarnixAudioProcessor::readStateChunk (const vo
     const auto available = (size_t) juce::jmin ((juce::int64) length, (juce::int64) sizeInBytes - 8);
     const auto* text = reinterpret_cast<const char*> (bytes + 8);
     const auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
-    // Text that is not UTF-8 is refused like any other unreadable chunk.
-    if (textLength == 0 || textLength > (size_t) qo::safexml::maxTextBytes
-        || ! juce::CharPointer_UTF8::isValidString (text, (int) textLength))
+    // Text that is not well-formed UTF-8 is refused like any other unreadable chunk.
+    if (textLength == 0 || textLength > (size_t) qo::safexml::maxTextBytes)
         return {};
-    return qo::safexml::parse (juce::String::fromUTF8 (text, (int) textLength));
+    const auto checked = qo::utf8::toString (text, textLength);
+    return checked ? qo::safexml::parse (*checked) : nullptr;
 }
 
 void TarnixAudioProcessor::applyPendingHostState()

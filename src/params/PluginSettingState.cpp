@@ -1,5 +1,6 @@
 #include "params/PluginSettingState.h"
 
+#include "params/QoUtf8.h"
 #include "platform/QoFolders.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ void PluginSettingState::readSettingFile()
 {
     appProperties.setStorageParameters (qo::folders::settingsFileOptions());
 
-    // A missing or unreadable file gives an empty set: every key takes its default.
+    // A missing, unreadable or refused file gives an empty set: every key takes its default.
     auto* settings = appProperties.getUserSettings();
     if (settings == nullptr)
         return;
@@ -102,7 +103,7 @@ void PluginSettingState::updateAndSaveSettingFile()
 
     // Saves now (cancelling the delayed automatic save) only when something changed. A failed
     // save is not reported; the set stays marked and the next save tries again.
-    settings->saveIfNeeded();
+    appProperties.saveIfNeeded();
 }
 
 juce::File PluginSettingState::getFolderChooserStartLocation() const
@@ -129,7 +130,9 @@ void PluginSettingState::selectPresetFolderLocation()
 
 void PluginSettingState::applyPresetFolderChoice (const juce::File& chosen)
 {
-    if (chosen == juce::File())
+    // The chooser hands over the path's bytes as they came: one that is not well-formed UTF-8
+    // is no folder to keep.
+    if (chosen == juce::File() || ! qo::utf8::isValid (chosen.getFullPathName()))
         return;
 
     presetLocation.setValue (chosen.getFullPathName());

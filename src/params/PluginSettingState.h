@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/QoMidiLearnHandler.h"
+#include "params/QoSettingsFiles.h"
 #include "platform/QoChooserSlot.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -29,7 +30,8 @@ public:
     void selectPresetFolderLocation();
 
     // What the folder chooser's callback does with its result. A dismissed chooser gives an
-    // empty file, which changes nothing: the user's folder must not be replaced by "".
+    // empty file, which changes nothing: the user's folder must not be replaced by "". Nor does
+    // a path that is not well-formed UTF-8.
     void applyPresetFolderChoice (const juce::File& chosen);
 
     // Where the folder chooser starts: the folder that holds the current preset folder.
@@ -41,7 +43,7 @@ public:
     static constexpr float minScaleFactor = 0.4f;
     static constexpr float maxScaleFactor = 8.0f;
 
-    juce::ApplicationProperties appProperties;
+    QoSettingsFiles appProperties;
     // The three flags are atomic: state loads, host automation and the audio path may run
     // on other threads than the message thread.
     std::atomic<bool> playHeadPassed { false };

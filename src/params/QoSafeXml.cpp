@@ -1,5 +1,7 @@
 #include "params/QoSafeXml.h"
 
+#include "params/QoUtf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -353,7 +355,8 @@ bool depthWithinLimit (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
     const auto numBytes = std::strlen (utf8); // the parser stops at the first null too
-    if (! juce::CharPointer_UTF8::isValidString (utf8, (int) numBytes))
+    // The walk reads bytes; the parser decodes them, an over-long '<' included.
+    if (! qo::utf8::isValid (utf8, numBytes))
         return false;
     const auto deepest = DepthWalk (utf8, numBytes).run();
     return deepest >= 0 && deepest <= maxDepth;

@@ -1,7 +1,10 @@
 #include "platform/QoFolders.h"
 
+#include "params/QoUtf8.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,10 +18,11 @@ juce::File presetsBaseFolder()
     return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory)
         .getChildFile ("Audio/Presets/Zarvelle");
    #else
-    // The XDG rules: an unset, empty or relative XDG_DATA_HOME means ~/.local/share.
+    // The XDG rules: an unset, empty or relative XDG_DATA_HOME means ~/.local/share; so does
+    // one that is not well-formed UTF-8.
     juce::String dataHome;
     if (const char* env = std::getenv ("XDG_DATA_HOME"))
-        dataHome = juce::String::fromUTF8 (env);
+        dataHome = qo::utf8::toString (env, std::strlen (env)).value_or (juce::String());
 
     const auto dataFolder = dataHome.startsWithChar ('/')
                               ? juce::File (dataHome)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 // Named per file: the test files compile in batches, which share one scope.
 namespace statetest
@@ -190,6 +191,28 @@ TEST (StateChunk, MalformedChunksChangeNothing)
     juce::MemoryBlock notUtf8 = chunkWithText (good);
     const int nameValueAt = 8 + good.indexOf ("presetName=\"") + 12; // the text before it is ASCII
     static_cast<juce::uint8*> (notUtf8.getData())[nameValueAt] = 0xff;
+    // The good state with a value's bytes put in as they are (JUCE's String made from them keeps
+    // them): forms JUCE's own UTF-8 check lets through.
+    const auto chunkOfBytes = [] (const std::string& text) {
+        return chunkWithText (juce::String (juce::CharPointer_UTF8 (text.data()),
+                                            juce::CharPointer_UTF8 (text.data() + text.size())));
+    };
+    const auto withBytes = [&] (const std::string& attribute, const std::string& value) {
+        auto text = good.toStdString();
+        const auto at = text.find (attribute + "=\"") + attribute.size() + 2;
+        text.replace (at, text.find ('"', at) - at, value);
+        return chunkOfBytes (text);
+    };
+    const auto repeated = [] (const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    // The root element given children: a nest written with over-long forms of '<' and '>'.
+    auto nested = good.toStdString();
+    nested.replace (nested.rfind ("/>"), 2,
+                    ">" + repeated ("\xc0\xbc" "b" "\xc0\xbe", 100) + repeated ("\xc0\xbc" "/b" "\xc0\xbe", 100) + "</TARNIXFREE>");
     const Case cases[] = {
         { "eight bytes", eightBytes },
         { "wrong magic", wrongMagic },
@@ -200,6 +223,12 @@ TEST (StateChunk, MalformedChunksChangeNothing)
         { "truncated xml", chunkWithText (good.substring (0, good.length() / 2)) },
         { "text starting with zero", chunkWithText (juce::String()) },
         { "text that is not UTF-8", notUtf8 },
+        { "over-long digits in the order list", withBytes ("procorder", "TB:" + repeated ("\xe0\x80\xb1", 200)) },
+        { "over-long '<' in the name", withBytes ("presetName", "a\xc0\xbc") },
+        { "4-byte over-long '>' in the name", withBytes ("presetName", "a\xf0\x80\x80\xbe") },
+        { "surrogate in the name", withBytes ("presetName", "\xed\xa0\x80") },
+        { "code point above U+10FFFF in the name", withBytes ("presetName", "\xf4\x90\x80\x80") },
+        { "over-long nest inside the root", chunkOfBytes (nested) },
     };
     for (const auto& c : cases)
     {

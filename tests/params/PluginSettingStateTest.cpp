@@ -84,6 +84,22 @@ struct ReadCase
 TEST_F (PluginSettingStateTest, ReadsFixtureFiles)
 {
     const std::string binaryJunk ("\x00\xff\xfe\x13\x37\x00\x80<PROPERTIES>", 19);
+    // A good key first, then a nest of 100 levels: plain tags, or tags JUCE's parser makes from
+    // over-long forms ("C0 BC b C0 BE" is <b>).
+    std::string overlongNest = "<PROPERTIES><VALUE name=\"window_scalefactor\" val=\"3\"/>";
+    std::string deepNest = overlongNest;
+    for (int i = 0; i < 100; ++i)
+    {
+        overlongNest += "\xc0\xbc" "b" "\xc0\xbe";
+        deepNest += "<b>";
+    }
+    for (int i = 0; i < 100; ++i)
+    {
+        overlongNest += "\xc0\xbc" "/b" "\xc0\xbe";
+        deepNest += "</b>";
+    }
+    overlongNest += "</PROPERTIES>";
+    deepNest += "</PROPERTIES>";
     const ReadCase cases[] = {
         { "no file: defaults", std::nullopt, 1.0f, 1100, 670, nullptr, false, true },
         { "empty set: defaults", props ({}), 1.0f, 1100, 670, nullptr, false, true },
@@ -109,6 +125,15 @@ TEST_F (PluginSettingStateTest, ReadsFixtureFiles)
         { "foreign root", std::string ("<OTHER><VALUE name=\"window_scalefactor\" val=\"3\"/></OTHER>"), 1.0f, 1100, 670, nullptr, false, true },
         { "binary junk", binaryJunk, 1.0f, 1100, 670, nullptr, false, true },
         { "empty file", std::string(), 1.0f, 1100, 670, nullptr, false, true },
+        // Read as absent: JUCE's reader would take these bytes as they are or guess another encoding.
+        { "over-long '<' in a value", props ({ { "window_scalefactor", "3" }, { "presetLocation", "/srv/\xc0\xbc" } }),
+          1.0f, 1100, 670, nullptr, false, true },
+        { "surrogate in a value", props ({ { "window_scalefactor", "3" }, { "presetLocation", "/srv/\xed\xa0\x80" } }),
+          1.0f, 1100, 670, nullptr, false, true },
+        { "Windows-1252 byte in a value", props ({ { "window_scalefactor", "3" }, { "presetLocation", "/srv/caf\xe9" } }),
+          1.0f, 1100, 670, nullptr, false, true },
+        { "nest of over-long forms", overlongNest, 1.0f, 1100, 670, nullptr, false, true },
+        { "nested too deeply", deepNest, 1.0f, 1100, 670, nullptr, false, true },
     };
 
     for (const auto& c : cases)
@@ -306,6 +331,47 @@ TEST_F (PluginSettingStateTest, UnreadableFileIsReplacedByACompleteOne)
     EXPECT_EQ (savedValues().size(), std::size (tenKeys));
 }
 
+// A file read as absent is left byte for byte while no setting changes; the first change
+// replaces it with a complete file of ours, which later changes then update.
+TEST_F (PluginSettingStateTest, RefusedFileIsReplacedOnlyWhenASettingChanges)
+{
+    const auto refused = props ({ { "window_scalefactor", "3" }, { "presetLocation", "/srv/\xe0\x80\xbc" } });
+    writeSettings (refused);
+    const auto fileBytes = [this] {
+        juce::MemoryBlock bytes;
+        settingsFile().loadFileAsData (bytes);
+        return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    };
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
+    }
+    EXPECT_EQ (fileBytes(), refused) << "read and let go";
+
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        settings.window_scalefactor = 1.5f;
+        settings.updateAndSaveSettingFile();
+        EXPECT_EQ (savedValues().size(), std::size (tenKeys));
+        EXPECT_EQ (savedValue ("window_scalefactor"), "1.5");
+        EXPECT_EQ (savedValue ("presetLocation"), presetBase() + "/Tarnix_free");
+
+        settings.window_width = 1200;
+        settings.updateAndSaveSettingFile();
+        EXPECT_EQ (savedValue ("window_width"), "1200");
+        EXPECT_EQ (savedValue ("window_scalefactor"), "1.5");
+    }
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "no temporary left";
+
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.5f);
+    EXPECT_EQ (settings.window_width, 1200);
+}
+
 TEST_F (PluginSettingStateTest, SavedValuesReadBackTheSame)
 {
     {
@@ -360,6 +426,7 @@ TEST_F (PluginSettingStateTest, NonFiniteScaleIsNeverSaved)
     EXPECT_DOUBLE_EQ (savedValue ("window_scalefactor").getDoubleValue(), (double) 0.4f);
 }
 
+// A dismissed chooser, or a path that is not well-formed UTF-8, changes nothing.
 TEST_F (PluginSettingStateTest, CancelledFolderChooserKeepsThePresetFolder)
 {
     writeSettings (props ({ { "presetLocation", "/srv/my presets" } }));
@@ -368,6 +435,9 @@ TEST_F (PluginSettingStateTest, CancelledFolderChooserKeepsThePresetFolder)
     const auto before = settingsFile().loadFileAsString();
 
     settings.applyPresetFolderChoice (juce::File());
+    const std::string overlong = "/srv/over\xc0\xaflong";
+    settings.applyPresetFolderChoice (
+        juce::File (juce::String (juce::CharPointer_UTF8 (overlong.data()), juce::CharPointer_UTF8 (overlong.data() + overlong.size()))));
 
     EXPECT_EQ (settings.presetLocation.toString(), juce::String ("/srv/my presets"));
     EXPECT_EQ (settingsFile().loadFileAsString(), before);  // nothing saved either

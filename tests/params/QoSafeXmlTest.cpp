@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -30,6 +32,26 @@ juce::String nested (int depth, const juce::String& open = "<a>", const juce::St
 juce::String withLeaf (int depth)
 {
     return juce::String::repeatedString ("<a>", depth) + "<a/>" + juce::String::repeatedString ("</a>", depth);
+}
+
+// A String holding these bytes as they are, as JUCE makes one from the clipboard.
+juce::String rawString (const std::string& bytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+}
+
+std::string repeatedBytes (const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A whole nest of 3000 levels in a root, its tags written with these forms of '<' and '>'.
+juce::String overlongNest (const std::string& lt, const std::string& gt)
+{
+    return rawString ("<R>" + repeatedBytes (lt + "b" + gt, 3000) + repeatedBytes (lt + "/b" + gt, 3000) + "</R>");
 }
 
 // Element levels of a parsed tree (text nodes are not elements).
@@ -152,6 +174,14 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
         { "cut off inside an attribute", "<TARNIXFREE a=\"1.0\" b=\"0.5", false },
         { "unclosed element", "<R><child/>", false },
         { "comment holding tags", "<r><!-- <a><a><a> --></r>", true },
+        // The parser decodes over-long forms: "C0 BC" is '<', "C0 BE" is '>'.
+        { "nest of 2-byte over-long forms", overlongNest ("\xc0\xbc", "\xc0\xbe"), false },
+        { "nest of 3-byte over-long forms", overlongNest ("\xe0\x80\xbc", "\xe0\x80\xbe"), false },
+        { "nest of 4-byte over-long forms", overlongNest ("\xf0\x80\x80\xbc", "\xf0\x80\x80\xbe"), false },
+        { "over-long quotes in a value", rawString ("<R a=\"x\xc0\xa2 b=\xc0\xa2y\"/>"), false },
+        { "surrogate in a value", rawString ("<R a=\"\xed\xa0\x80\"/>"), false },
+        { "code point above U+10FFFF in text", rawString ("<R>\xf4\x90\x80\x80</R>"), false },
+        { "non-ASCII in values and text", juce::String (juce::CharPointer_UTF8 ("<R a=\"\xc3\xa9\xe2\x82\xac\">\xf0\x9f\x98\x80</R>")), true },
     };
     for (const auto& c : cases)
     {
@@ -179,27 +209,49 @@ TEST (QoSafeXml, SavedProcessorStatePasses)
 }
 
 // Valid states and deep nests with quotes, '<', "/>", '=', comments, CDATA sections and
-// processing instructions put in at random places. Whatever the gate lets through, JUCE's
-// parser must not go deeper than the limit: neither in the tree it returns, nor in the
-// stack it uses (which counts the levels of a tree it throws away after an error).
+// processing instructions put in at random places, and multi-byte pieces: over-long forms of
+// the characters that shape a tag, surrogates, code points above U+10FFFF and valid non-ASCII
+// characters, put in between any two bytes. Whatever the gate lets through, JUCE's parser must
+// not go deeper than the limit: neither in the tree it returns, nor in the stack it uses (which
+// counts the levels of a tree it throws away after an error).
 TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
 {
     constexpr unsigned seed = 20260528;
     constexpr int textsPerSeedText = 300;
 
-    std::vector<juce::String> seeds { processorState(),
-                                      nested (qo::safexml::maxDepth),
-                                      nested (qo::safexml::maxDepth - 2, "<a x=\"1\" y='2'>"),
-                                      nested (2000),
-                                      nested (2000, "<a x=\"1\">"),
-                                      nested (2000, "<a><b/>"),
-                                      nested (2000, "<a x=\"/>\">"),
-                                      "<R>" + juce::String::repeatedString ("<a>t</a>", 2000) + "</R>",
-                                      "<R>" + nested (1000, "<a><!-- c -->", "</a>") + "</R>",
-                                      "<R>" + nested (1000, "<a><![CDATA[x]]>", "</a>") + "</R>" };
-    const char* pieces[] = { "\"", "'", "<", "/>", "=", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>", "</",
-                             ">", "<a>", "<a ", "</a>", "&", "&amp;", "&x;", " x=\"", "<!", "\"<b>", "<?x?>",
-                             "<!-- <a> -->", "<a x=\"", "=\"" };
+    const auto bytesOf = [] (const juce::String& text) { return text.toStdString(); };
+    // A nest written with over-long forms of '<' and '>': flat text to a reader of bytes.
+    const auto overlongNest = [] (const std::string& open, const std::string& close) {
+        return "<R>" + repeatedBytes (open + "b" + close, 2000) + "</R>";
+    };
+    std::vector<std::string> seeds { bytesOf (processorState()),
+                                     bytesOf (nested (qo::safexml::maxDepth)),
+                                     bytesOf (nested (qo::safexml::maxDepth - 2, "<a x=\"1\" y='2'>")),
+                                     bytesOf (nested (2000)),
+                                     bytesOf (nested (2000, "<a x=\"1\">")),
+                                     bytesOf (nested (2000, "<a><b/>")),
+                                     bytesOf (nested (2000, "<a x=\"/>\">")),
+                                     bytesOf ("<R>" + juce::String::repeatedString ("<a>t</a>", 2000) + "</R>"),
+                                     bytesOf ("<R>" + nested (1000, "<a><!-- c -->", "</a>") + "</R>"),
+                                     bytesOf ("<R>" + nested (1000, "<a><![CDATA[x]]>", "</a>") + "</R>"),
+                                     overlongNest ("\xc0\xbc", "\xc0\xbe"),
+                                     overlongNest ("\xe0\x80\xbc", "\xe0\x80\xbe"),
+                                     overlongNest ("\xf0\x80\x80\xbc", "\xf0\x80\x80\xbe") };
+    std::vector<std::string> pieces { "\"", "'", "<", "/>", "=", "<!--", "-->", "<![CDATA[", "]]>", "<?", "?>", "</",
+                                      ">", "<a>", "<a ", "</a>", "&", "&amp;", "&x;", " x=\"", "<!", "\"<b>", "<?x?>",
+                                      "<!-- <a> -->", "<a x=\"", "=\"" };
+    // Over-long forms of 2, 3 and 4 bytes of what shapes a tag.
+    for (const char c : { '<', '>', '"', '=', '/', ' ' })
+    {
+        const auto u = (unsigned char) c;
+        const auto high = (char) (0x80 | (u >> 6)), low = (char) (0x80 | (u & 0x3f));
+        pieces.push_back ({ (char) (0xc0 | (u >> 6)), low });
+        pieces.push_back ({ (char) 0xe0, high, low });
+        pieces.push_back ({ (char) 0xf0, (char) 0x80, high, low });
+    }
+    for (const char* multiByte : { "\xed\xa0\x80", "\xed\xbf\xbf", "\xed\xa0\xbd\xed\xb8\x80", "\xf4\x90\x80\x80",
+                                   "\xc3\xa9", "\xe2\x82\xac", "\xef\xbf\xbd", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf" })
+        pieces.push_back (multiByte);
 
     ParserStackUse stack;
     // The stack a clean parse of a nest at the limit uses, with room for what an error
@@ -209,22 +261,27 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
     ASSERT_GT (muchDeeper, atLimit);
 
     std::mt19937 random (seed);
-    int accepted = 0, total = 0, trees = 0;
+    int accepted = 0, total = 0, trees = 0, acceptedWithMultiByte = 0;
     for (const auto& start : seeds)
     {
         for (int t = 0; t < textsPerSeedText; ++t)
         {
-            auto text = start;
+            auto bytes = start;
             const int insertions = 1 + (int) (random() % 4);
+            bool multiByte = false;
             for (int k = 0; k < insertions; ++k)
             {
-                const int at = (int) (random() % (unsigned) (text.length() + 1));
-                text = text.substring (0, at) + pieces[random() % std::size (pieces)] + text.substring (at);
+                const auto at = (size_t) (random() % (bytes.size() + 1));
+                const auto& piece = pieces[random() % pieces.size()];
+                multiByte = multiByte || (unsigned char) piece[0] >= 0x80;
+                bytes.insert (at, piece);
             }
             ++total;
+            const auto text = rawString (bytes);
             if (! qo::safexml::isAcceptable (text))
                 continue;
             ++accepted;
+            acceptedWithMultiByte += multiByte ? 1 : 0;
             SCOPED_TRACE (text.substring (0, 300));
             if (const auto tree = juce::XmlDocument (text).getDocumentElement())
             {
@@ -236,9 +293,12 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
                 return;
         }
     }
-    // Most texts from the deep nests are refused, as they must be; the shallow ones must give
-    // enough accepted texts (and parsed trees) for the property to say something.
-    EXPECT_GT (accepted, total / 10) << accepted << " of " << total;
+    // Most texts from the deep nests are refused, as they must be, and so is every text given
+    // an over-long form or a surrogate; the shallow ones must give enough accepted texts (and
+    // parsed trees) for the property to say something, some of them with a valid multi-byte
+    // character put in.
+    EXPECT_GT (accepted, total / 20) << accepted << " of " << total;
     EXPECT_GT (trees, total / 50) << trees << " trees";
+    EXPECT_GT (acceptedWithMultiByte, accepted / 20) << acceptedWithMultiByte << " of " << accepted;
 }
 } // namespace qosafexmltest

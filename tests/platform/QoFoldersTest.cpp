@@ -54,6 +54,7 @@ TEST_F (QoFoldersTest, PresetFoldersFollowXdgDataHomeAndAreCreated)
         { "unset", std::nullopt, "/.local/share/Audio/Presets/Zarvelle" },
         { "empty", std::string (""), "/.local/share/Audio/Presets/Zarvelle" },
         { "relative is ignored", std::string ("data"), "/.local/share/Audio/Presets/Zarvelle" },
+        { "not UTF-8 is ignored", std::string ("/data\xc0\xaf" "x"), "/.local/share/Audio/Presets/Zarvelle" },
     };
 
     for (const auto& row : rows)

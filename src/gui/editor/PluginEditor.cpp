@@ -2,6 +2,7 @@
 
 #include "params/QoSafeXml.h"
 #include "params/QoTextInt.h"
+#include "params/QoUtf8.h"
 #include "platform/QoFolders.h"
 
 TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
@@ -292,7 +293,8 @@ bool TarnixAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray
 
 void TarnixAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (files.isEmpty() || ! juce::File::isAbsolutePath (files[0]))
+    // JUCE makes the dropped paths from the bytes the dragging program sent, unchecked.
+    if (files.isEmpty() || ! qo::utf8::isValid (files[0]) || ! juce::File::isAbsolutePath (files[0]))
         return;
     const juce::File file (files[0]);
     if (file.getFileExtension() != ".zip")
@@ -457,8 +459,9 @@ juce::String TarnixAudioProcessorEditor::copyPresetText()
 
 void TarnixAudioProcessorEditor::pastePresetText (const juce::String& text)
 {
-    // The path stays for the arrows; Overwrite must not put this state into that file.
-    if (handOver (qo::safexml::parse (text)))
+    // JUCE copies the clipboard's bytes into the String unchecked. The path stays for the
+    // arrows; Overwrite must not put this state into that file.
+    if (qo::utf8::isValid (text) && handOver (qo::safexml::parse (text)))
         pluginProcessor->setStateFromElsewhere (true);
     startTimer (timerPresetPickGuard, 200);
 }

@@ -1,10 +1,8 @@
 #include "gui/editor/PresetFiles.h"
 
 #include "params/QoSafeXml.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "params/QoUtf8.h"
+#include "platform/QoFiles.h"
 
 namespace presetfiles
 {
@@ -37,40 +35,11 @@ private:
 
     juce::OutputStream& out;
 };
-
-// The bytes of a regular file of at most maxBytes. The type is checked again on the opened
-// descriptor (the path may have been swapped since) and the open never waits, so a pipe or
-// device put in its place is not read; the cap applies to the bytes read, not to a size a
-// file system reports.
-bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes)
-{
-    if (! isRegularFile (file))
-        return false;
-    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxBytes;
-    juce::MemoryOutputStream out (bytes, false);
-    char buffer[65536];
-    while (ok)
-    {
-        const auto got = ::read (fd, buffer, sizeof (buffer));
-        if (got == 0)
-            break;
-        ok = got > 0 && out.getDataSize() + (size_t) got <= (size_t) maxBytes && out.write (buffer, (size_t) got);
-    }
-    ::close (fd);
-    out.flush();
-    return ok;
-}
 } // namespace
 
 bool isRegularFile (const juce::File& file)
 {
-    struct stat info {};
-    // stat follows links: a link counts as what it points at.
-    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+    return qo::files::isRegularFile (file);
 }
 
 juce::String stateText (const juce::XmlElement& state)
@@ -81,7 +50,7 @@ juce::String stateText (const juce::XmlElement& state)
 std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive)
 {
     juce::MemoryBlock archiveBytes;
-    if (! readRegularFile (archive, maxArchiveBytes, archiveBytes))
+    if (! qo::files::readRegularFile (archive, maxArchiveBytes, archiveBytes))
         return {};
 
     juce::ZipFile zip (new juce::MemoryInputStream (archiveBytes, false), true);
@@ -100,8 +69,9 @@ std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive)
     if (got > limit)
         return {};
 
-    // The same decoding as a whole-stream read: UTF-8, or UTF-16 after a byte-order mark.
-    return qo::safexml::parse (bytes.toString());
+    // UTF-8, or UTF-16 after a byte-order mark, checked before a String is made of it.
+    const auto text = qo::utf8::decodeFileText (bytes.getData(), bytes.getDataSize());
+    return text ? qo::safexml::parse (*text) : nullptr;
 }
 
 SaveAsTarget saveAsTarget (const juce::File& chosen)
@@ -116,9 +86,11 @@ SaveAsTarget saveAsTarget (const juce::File& chosen)
     target.entryFile = f;
     target.archive = f.withFileExtension ("zip");
     target.presetName = f.getFileNameWithoutExtension();
-    // A name that is only ".zip" leaves the folder itself, whose archive sits one level up.
+    // A name that is only ".zip" leaves the folder itself, whose archive sits one level up. A
+    // path that is not well-formed UTF-8 (the chooser hands over its bytes as they came) would
+    // put them into the preset's name and the state.
     target.valid = target.archive.getParentDirectory() == chosen.getParentDirectory()
-                   && target.presetName.isNotEmpty();
+                   && target.presetName.isNotEmpty() && qo::utf8::isValid (chosen.getFullPathName());
     return target;
 }
 

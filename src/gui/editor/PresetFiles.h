@@ -34,7 +34,8 @@ struct SaveAsTarget
 };
 
 // "Lead" and "Lead.zip" give Lead.zip holding Lead.qopreset; an exact ".zip" is dropped, any
-// extension other than ".qopreset" (ignoring case) gets ".qopreset" appended.
+// extension other than ".qopreset" (ignoring case) gets ".qopreset" appended. A path that is not
+// well-formed UTF-8 gives no valid target.
 SaveAsTarget saveAsTarget (const juce::File& chosen);
 
 // Opens the stream the archive bytes go to; tests put in failing streams.

@@ -22,7 +22,8 @@ public:
                            juce::Component& target);
 
     // Adds every preset archive below `folder` to `menu` and to presetFiles; `folder` gets a
-    // trailing separator. Only absolute folder texts are scanned.
+    // trailing separator. Only absolute folder texts are scanned; a file or folder whose name
+    // is not well-formed UTF-8 is left out.
     void addFilesToMenu (juce::PopupMenu* menu, juce::String& folder, juce::String& currentPath);
     // Menu id of the next or previous preset after a fresh scan (see the arrows' rules).
     int presetSelectArrow (bool next, juce::String& currentPath, juce::String& folder);

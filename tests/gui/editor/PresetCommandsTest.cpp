@@ -519,6 +519,51 @@ TEST_F (PresetCommandsTest, PasteHandsOverParsedTextOnlyAndKeepsThePath)
     EXPECT_TRUE (processor->isStateFromElsewhere());
 }
 
+// JUCE hands over dropped paths and the clipboard's text with their bytes as they came. A path
+// that is not well-formed UTF-8 opens nothing, though a good archive of that name exists; a
+// pasted text with an over-long form, a surrogate or a stray byte is refused before it is
+// parsed. The same texts with their bytes intact are taken.
+TEST_F (PresetCommandsTest, DropsAndPastesThatAreNotUtf8ChangeNothing)
+{
+    auto& p = *processor;
+    editor->saveAsChosen (root.getChildFile ("Current"));
+    RawNamedEntries raw (scopedHome.home);
+    ASSERT_TRUE (raw.file ("dropped\xc0\xae.zip", bytesOf (root.getChildFile ("Current.zip"))));
+    editor->filesDropped ({ rawString (raw.path ("dropped\xc0\xae.zip")) }, 0, 0);
+    EXPECT_FALSE (handedOver()) << "over-long '.' in the dropped path";
+    EXPECT_FALSE (p.isStateFromElsewhere());
+
+    const auto text = editor->copyPresetText().toStdString();
+    const auto withValue = [&text] (const std::string& attribute, const std::string& value) {
+        auto changed = text;
+        const auto at = changed.find (attribute + "=\"") + attribute.size() + 2;
+        changed.replace (at, changed.find ('"', at) - at, value);
+        return changed;
+    };
+    struct Row
+    {
+        const char* what;
+        std::string bytes;
+        bool taken;
+    };
+    const Row rows[] = {
+        { "over-long digits in the order list", withValue ("procorder", "TB:\xe0\x80\xb1 2 3 4 5 6"), false },
+        { "over-long '<' in the name", withValue ("presetName", "a\xc0\xbc"), false },
+        { "surrogate in the name", withValue ("presetName", "\xed\xa0\x80"), false },
+        { "stray byte in the name", withValue ("presetName", "caf\xe9"), false },
+        { "non-ASCII name", withValue ("presetName", "caf\xc3\xa9 \xf0\x9f\x98\x80"), true },
+    };
+    for (const auto& row : rows)
+    {
+        resetHandOver();
+        editor->pastePresetText (rawString (row.bytes));
+        EXPECT_EQ (handedOver(), row.taken) << row.what;
+    }
+    ASSERT_NE (p.pendingPreset, nullptr);
+    EXPECT_EQ (p.pendingPreset->getStringAttribute ("presetName"),
+               juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xf0\x9f\x98\x80")));
+}
+
 TEST_F (PresetCommandsTest, ClipboardCopyAndPaste)
 {
     ASSERT_TRUE (guitest::requireDisplay());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 // Named per file: the test files compile in batches, which share one scope.
 namespace presetfilestest
 {
@@ -96,6 +98,8 @@ TEST_F (PresetFilesTest, SaveAsNamesFollowTheChosenFile)
 
     // The name ".zip" alone would put "<folder>.zip" beside the folder.
     EXPECT_FALSE (presetfiles::saveAsTarget (home.getChildFile ("sub/.zip")).valid);
+    // An over-long '<' would go into the preset's name, and from there into every save.
+    EXPECT_FALSE (presetfiles::saveAsTarget (juce::File (rawString (home.getFullPathName().toStdString() + "/a\xc0\xbc.zip"))).valid);
 }
 
 TEST_F (PresetFilesTest, FailedWriteLeavesTheOldArchiveAndNoTemporary)
@@ -202,12 +206,18 @@ TEST_F (PresetFilesTest, ReadsTheFirstEntryWhateverItsNameAndEncoding)
         return out.getMemoryBlock();
     }();
 
+    // A character outside the basic plane is a surrogate pair in UTF-16: one character here.
+    const char pairBytes[] = "\xfe\xff\0<\0T\0A\0R\0N\0I\0X\0F\0R\0E\0E\0 \0p\0r\0e\0s\0e\0t\0N\0a\0m\0e"
+                             "\0=\0\"\xd8\x3d\xde\x00\0\"\0/\0>";
+    const juce::MemoryBlock pair (pairBytes, sizeof (pairBytes) - 1);
+
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "foreign name", makeZip ({ { "notes/whatever.xml", utf8 ("<TARNIXFREE presetName=\"F\"/>") },
                                      { "second.qopreset", utf8 ("<OTHER/>") } }) },
         { "stored, UTF-16", makeZip ({ { "x.qopreset", utf16 } }, 0) },
+        { "UTF-16 big-endian, a surrogate pair", makeZip ({ { "x.qopreset", pair } }) },
     };
-    const char* names[] = { "F", "Wide \xc3\xa4" };
+    const char* names[] = { "F", "Wide \xc3\xa4", "\xf0\x9f\x98\x80" };
     int i = 0;
     for (const auto& [what, bytes] : cases)
     {
@@ -245,8 +255,23 @@ TEST_F (PresetFilesTest, RefusesWhatIsNotASmallSafeArchive)
                                     0);
     ASSERT_GT ((juce::int64) oversized.getSize(), presetfiles::maxArchiveBytes);
 
+    // Bytes JUCE would read without complaint: over-long forms (its parser decodes them, and a
+    // nest of them runs it off its stack), a Windows-1252 byte, a lone UTF-16 surrogate.
+    const auto bytes = [] (const std::string& text) { return juce::MemoryBlock (text.data(), text.size()); };
+    std::string overlongNest = "<TARNIXFREE presetName=\"N\">";
+    for (int i = 0; i < 300'000; ++i)
+        overlongNest += "\xc0\xbc" "b" "\xc0\xbe";
+    overlongNest += "</TARNIXFREE>";
+    const std::string overlongOrder = "<TARNIXFREE presetName=\"O\" procorder=\"TB:"
+                                      + std::string (100, ' ') + "\xe0\x80\xb1\xe0\x80\xb2\"/>";
+
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "not a zip", utf8 ("just text, named .zip") },
+        { "nest of over-long forms", makeZip ({ { "a.qopreset", bytes (overlongNest) } }) },
+        { "over-long digits in the order list", makeZip ({ { "a.qopreset", bytes (overlongOrder) } }) },
+        { "Windows-1252 byte", makeZip ({ { "a.qopreset", bytes ("<TARNIXFREE presetName=\"caf\xe9\"/>") } }) },
+        { "UTF-16 lone surrogate",
+          makeZip ({ { "a.qopreset", bytes (std::string ("\xff\xfe<\0R\0 \0a\0=\0\"\0\x00\xd8\"\0/\0>\0", 22)) } }) },
         { "empty", {} },
         { "entry not XML", makeZip ({ { "a.qopreset", utf8 ("hello") } }) },
         { "truncated", truncated },

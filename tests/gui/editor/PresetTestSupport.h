@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace presettest
 {
@@ -63,6 +69,51 @@ inline bool writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     return file.replaceWithData (bytes.getData(), bytes.getSize());
 }
+
+// A String holding these bytes as they are, as JUCE makes one from the clipboard or a drop.
+inline juce::String rawString (const std::string& bytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+}
+
+// Files and folders named by bytes that are not well-formed UTF-8, made and removed with the C
+// library: JUCE's own directory walk (the fixtures' clean-up included) overruns its String on
+// such a name, so they are gone before the fixture's home is deleted.
+class RawNamedEntries
+{
+public:
+    explicit RawNamedEntries (const juce::File& folder) : base (folder.getFullPathName().toStdString() + "/") {}
+
+    ~RawNamedEntries()
+    {
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            std::remove (it->c_str());
+    }
+
+    bool file (const std::string& relative, const juce::MemoryBlock& bytes = juce::MemoryBlock ("x", 1))
+    {
+        const int fd = ::open (path (relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return false;
+        made.push_back (path (relative));
+        const bool written = ::write (fd, bytes.getData(), bytes.getSize()) == (ssize_t) bytes.getSize();
+        return ::close (fd) == 0 && written;
+    }
+
+    bool folder (const std::string& relative)
+    {
+        if (::mkdir (path (relative).c_str(), 0755) != 0)
+            return false;
+        made.push_back (path (relative));
+        return true;
+    }
+
+    std::string path (const std::string& relative) const { return base + relative; }
+
+private:
+    const std::string base;
+    std::vector<std::string> made;
+};
 
 // The one entry of an archive: its stored name and its inflated text.
 struct ArchiveEntry

@@ -1,6 +1,7 @@
 #include "gui/editor/QoMainMenuHandler.h"
 #include "platform/ScopedHomeFolder.h"
 #include "gui/editor/PipeWatchdog.h"
+#include "gui/editor/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,34 @@ TEST_F (QoMainMenuHandlerTest, LinkedFoldersAreListedButNeverWalkedInto)
     const juce::StringArray expected { "> a", "  in-b#1", "> b", "  in-b#2", "> b2", "> c", "  in-b#3", "> loop",
                                        "> sub", "  s#4", "> up" };
     EXPECT_EQ (lines, expected) << lines.joinIntoString (" | ");
+}
+
+// A file or folder whose name is not well-formed UTF-8 names no preset: it is left out of the
+// menu and of the arrows, and so is everything in such a folder. A name with valid non-ASCII
+// letters is listed.
+TEST_F (QoMainMenuHandlerTest, NamesThatAreNotUtf8AreLeftOut)
+{
+    make ("a.zip");
+    make (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9.zip")));
+    make ("z.zip");
+    presettest::RawNamedEntries raw (root);
+    std::string manyOverlong = "h";
+    for (int i = 0; i < 80; ++i)
+        manyOverlong += "\xe0\x80\xbc";
+    const std::vector<std::string> names { "b\xc0\xaf.zip", "c\xe0\x80\xae\xe0\x80\xae.zip", "d\xf0\x80\x80\xbc.zip",
+                                           "e\xed\xa0\x80.zip", "f\xff.zip", "g\x80.zip", manyOverlong + ".zip" };
+    for (const auto& name : names)
+        ASSERT_TRUE (raw.file (name)) << name;
+    ASSERT_TRUE (raw.folder ("sub\xc0\xbc"));
+    ASSERT_TRUE (raw.file ("sub\xc0\xbc/in.zip"));
+
+    const juce::StringArray expected { "a#1", "z#2", juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9#3")) };
+    EXPECT_EQ (scan(), expected) << scan().joinIntoString (" | ");
+
+    auto folder = root.getFullPathName();
+    auto current = root.getChildFile ("z.zip").getFullPathName();
+    EXPECT_EQ (handler.presetSelectArrow (true, current, folder), 3);
+    EXPECT_EQ (handler.presetFiles.size(), 3);
 }
 
 TEST (QoMainMenuHandler, PluginMenuTextsIdsSeparatorsAndTick)
