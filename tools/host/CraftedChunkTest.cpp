@@ -277,19 +277,14 @@ std::string caseName (const testing::TestParamInfo<PrivateDataCase>& info) { ret
 INSTANTIATE_TEST_SUITE_P (Vst3, LyingTailSize, testing::ValuesIn (lyingTailCases), caseName);
 INSTANTIATE_TEST_SUITE_P (Vst3, HostilePrivateData, testing::ValuesIn (hostileSectionCases), caseName);
 
-// A reservation of gigabytes, or a loop of billions of steps, must kill the child instead of
+// A reservation of gigabytes, or a loop of a billion steps, must kill the child instead of
 // passing on a machine with memory and time to spare. The child needs about 400 MB of address
-// space and well under a second of processor time; the sanitizers reserve terabytes of address
-// space of their own.
+// space and well under a second of processor time. (The sanitizer builds have no host.)
 bool limitTheChildsMemoryAndTime()
 {
-   #if ! defined (__SANITIZE_ADDRESS__) && ! defined (__SANITIZE_THREAD__)
     const rlimit addressSpace { 1ull << 30, 1ull << 30 };
-    if (setrlimit (RLIMIT_AS, &addressSpace) != 0)
-        return false;
-   #endif
     const rlimit cpuSeconds { 20, 20 };
-    return setrlimit (RLIMIT_CPU, &cpuSeconds) == 0;
+    return setrlimit (RLIMIT_AS, &addressSpace) == 0 && setrlimit (RLIMIT_CPU, &cpuSeconds) == 0;
 }
 
 // Runs only in the child started above.
