@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 // A host state chunk built to make a recursive XML parser run off its stack: deep nesting
 // behind a stray quote in a tag. The chunk goes to the built VST3 in a child process (this
@@ -22,36 +26,61 @@ constexpr const char* chunkFileVariable = "TARNIX_CRAFTED_CHUNK_FILE";
 juce::String craftedState()
 {
     // About 3 MB: under the size cap, so only the nesting count can refuse it.
-    juce::String text ("<TARNIXFREE presetName=\"crafted\"><a \"><b>");
-    text.preallocateBytes (3'100'000);
+    // Built as bytes: each append to a String measures the whole text again.
+    std::string text ("<TARNIXFREE presetName=\"crafted\"><a \"><b>");
+    text.reserve (3'100'000);
     for (int i = 0; i < 1'000'000; ++i)
-        text << "<b>";
-    return text + "</TARNIXFREE>";
+        text += "<b>";
+    text += "</TARNIXFREE>";
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+// Runs this test binary again as a child that runs only the disabled tests the filter names,
+// with a home folder of its own (prepare may put files there and set variables), and gives its
+// output. A crash shows as a failed check here instead of taking the test run down.
+juce::String runChild (const char* childFilter, const std::function<void (const juce::File& home)>& prepare = {},
+                       int timeoutMs = 120000)
+{
+    // A name of its own: another run of the suite on this machine may be making the same folder.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("tarnix-child-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
+                                                      {}, false);
+    EXPECT_TRUE (folder.createDirectory());
+    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+    if (prepare)
+        prepare (folder);
+
+    juce::ChildProcess child;
+    juce::String output;
+    if (child.start ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                       "--gtest_also_run_disabled_tests", juce::String ("--gtest_filter=") + childFilter },
+                     juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    {
+        output = child.readAllProcessOutput();
+        EXPECT_TRUE (child.waitForProcessToFinish (timeoutMs));
+        EXPECT_EQ (child.getExitCode(), 0u) << output;
+    }
+    else
+    {
+        ADD_FAILURE() << "the child could not be started";
+    }
+    // Printed only by a process that lived to the end of its test: JUCE gives 0 as the exit code
+    // of a child killed by a signal.
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    folder.deleteRecursively();
+    return output;
 }
 
 TEST (CraftedChunk, IsRefusedAndTheHostProcessLives)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tarnix-crafted-chunk", {}, false);
-    ASSERT_TRUE (folder.createDirectory());
-    const auto chunkFile = folder.getChildFile ("crafted.xml");
-    ASSERT_TRUE (chunkFile.replaceWithText (craftedState()));
-    setenv (chunkFileVariable, chunkFile.getFullPathName().toRawUTF8(), 1);
-    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                "--gtest_also_run_disabled_tests", "--gtest_filter=CraftedChunkChild.*" },
-                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    const auto output = child.readAllProcessOutput();
-    EXPECT_TRUE (child.waitForProcessToFinish (120000));
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    const auto output = runChild ("CraftedChunkChild.*", [] (const juce::File& home) {
+        const auto chunkFile = home.getChildFile ("crafted.xml");
+        EXPECT_TRUE (chunkFile.replaceWithText (craftedState()));
+        setenv (chunkFileVariable, chunkFile.getFullPathName().toRawUTF8(), 1);
+    });
     EXPECT_TRUE (output.contains ("crafted chunk refused")) << output;
     EXPECT_TRUE (output.contains ("valid chunk applied")) << output;
-    // Printed only by a process that lived to the end of its test.
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-    folder.deleteRecursively();
 }
 
 // Runs only in the child started above.
@@ -102,67 +131,178 @@ TEST (CraftedChunkChild, DISABLED_LoadsTheChunkIntoTheVst3)
 }
 
 // JUCE's VST3 wrapper appends its private data to our chunk: an int64 0, a ValueTree, the
-// ValueTree's size as an int64 and "JUCEPrivateData". Each case rewrites that size field in a
-// state saved through the VST3 and loads it there, in a child process of its own: a size that
-// does not fit inside the block must be ignored, and our chunk before it still applies.
-constexpr const char* lyingTailCaseVariable = "TARNIX_LYING_TAIL_CASE";
-constexpr char lyingTailMagic[] = "JUCEPrivateData";
-constexpr size_t lyingTailMagicSize = sizeof (lyingTailMagic) - 1;
+// ValueTree's size as an int64 and "JUCEPrivateData". Each case rewrites that tail in a state saved
+// through the VST3 and loads it there, in a child process of its own: a tail that is not what
+// JUCE writes must be ignored, and our chunk before it still applies.
+constexpr const char* privateDataCaseVariable = "TARNIX_PRIVATE_DATA_CASE";
+constexpr char privateDataMagic[] = "JUCEPrivateData";
+constexpr size_t privateDataMagicSize = sizeof (privateDataMagic) - 1;
 
-struct LyingTailCase
+struct PrivateDataCase
 {
     const char* name;
-    // The size field's bits, from the true size and the whole block's size.
+    // The size field's bits, from the section's true size and the whole block's size.
     juce::uint64 (*sizeField) (juce::uint64 trueSize, juce::uint64 blockSize);
+    // The section's bytes, from the one JUCE writes (with Bypass on).
+    juce::MemoryBlock (*section) (const juce::MemoryBlock& asWritten);
     bool privateDataRead;
 };
 
-const LyingTailCase lyingTailCases[] = {
-    { "TrueSize", [] (juce::uint64 trueSize, juce::uint64) { return trueSize; }, true },
-    { "TwoToThe31", [] (juce::uint64, juce::uint64) { return juce::uint64 { 1 } << 31; }, false },
-    { "TwoToThe32Minus1", [] (juce::uint64, juce::uint64) { return (juce::uint64 { 1 } << 32) - 1; }, false },
-    { "TwoToThe63Minus1", [] (juce::uint64, juce::uint64) { return (juce::uint64 { 1 } << 63) - 1; }, false },
-    { "MinusTwoToThe31", [] (juce::uint64, juce::uint64) { return (juce::uint64) (juce::int64 { -2147483648LL }); }, false },
+juce::uint64 trueSizeField (juce::uint64 trueSize, juce::uint64) { return trueSize; }
+juce::MemoryBlock sectionAsWritten (const juce::MemoryBlock& asWritten) { return asWritten; }
+
+const PrivateDataCase lyingTailCases[] = {
+    { "TrueSize", trueSizeField, sectionAsWritten, true },
+    { "TwoToThe31", [] (juce::uint64, juce::uint64) { return juce::uint64 { 1 } << 31; }, sectionAsWritten, false },
+    { "TwoToThe32Minus1", [] (juce::uint64, juce::uint64) { return (juce::uint64 { 1 } << 32) - 1; }, sectionAsWritten, false },
+    { "TwoToThe63Minus1", [] (juce::uint64, juce::uint64) { return (juce::uint64 { 1 } << 63) - 1; }, sectionAsWritten, false },
+    { "MinusTwoToThe31", [] (juce::uint64, juce::uint64) { return (juce::uint64) (juce::int64 { -2147483648LL }); }, sectionAsWritten, false },
     // Everything before the field: no room is left for the int64 0 in front of the section.
-    { "AllOfTheBlockBeforeIt", [] (juce::uint64, juce::uint64 blockSize) { return blockSize - lyingTailMagicSize - 8; }, false },
+    { "AllOfTheBlockBeforeIt", [] (juce::uint64, juce::uint64 blockSize) { return blockSize - privateDataMagicSize - 8; }, sectionAsWritten, false },
 };
 
-void PrintTo (const LyingTailCase& c, std::ostream* os) { *os << c.name; }
+// Sections of an honest size in ValueTree::writeToStream's layout (type name, property count,
+// name and var for each, child count, children; a var is its size with its marker, the marker,
+// the value), shaped to make a reader recurse, reserve or loop without end. Each names JUCE's
+// type and a Bypass property, on where it is a bool, so a section that is read shows.
+constexpr int hostileDepth = 100'000;
+// Small enough that JUCE's growth of a reservation (half as much again) does not overflow an int.
+constexpr int hostileCount = 1'000'000'000;
 
-class LyingTailSize : public testing::TestWithParam<LyingTailCase> {};
-
-TEST_P (LyingTailSize, TheHostProcessLivesAndOurChunkApplies)
+void writeTypeAndBypass (juce::MemoryOutputStream& out, int propertyCount)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tarnix-lying-tail", {}, false);
-    ASSERT_TRUE (folder.createDirectory());
-    setenv (lyingTailCaseVariable, GetParam().name, 1);
-    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                "--gtest_also_run_disabled_tests", "--gtest_filter=LyingTailSizeChild.*" },
-                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    const auto output = child.readAllProcessOutput();
-    EXPECT_TRUE (child.waitForProcessToFinish (120000));
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
-    // Printed only by a process that lived to the end of its test.
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-    folder.deleteRecursively();
+    out.writeString (privateDataMagic);
+    out.writeCompressedInt (propertyCount);
+    out.writeString ("Bypass");
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst3, LyingTailSize, testing::ValuesIn (lyingTailCases),
-                          [] (const testing::TestParamInfo<LyingTailCase>& info) { return std::string (info.param.name); });
+void writeBypassOn (juce::MemoryOutputStream& out)
+{
+    out.writeCompressedInt (1);
+    out.writeByte (2); // var's marker for true
+}
+
+void writeLeafTree (juce::MemoryOutputStream& out)
+{
+    out.writeString ("a");
+    out.writeCompressedInt (0);
+    out.writeCompressedInt (0);
+}
+
+template <typename Write>
+juce::MemoryBlock sectionBytes (Write&& write)
+{
+    juce::MemoryOutputStream out;
+    write (out);
+    return out.getMemoryBlock();
+}
+
+const PrivateDataCase hostileSectionCases[] = {
+    { "DeepNest", trueSizeField, [] (const juce::MemoryBlock&) {
+          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+              writeTypeAndBypass (out, 1);
+              writeBypassOn (out);
+              for (int i = 0; i < hostileDepth; ++i)
+              {
+                  out.writeCompressedInt (1);
+                  out.writeString ("a");
+                  out.writeCompressedInt (0);
+              }
+              out.writeCompressedInt (0);
+          });
+      }, false },
+    // Children follow, so a reservation that failed is written to.
+    { "HugeChildCount", trueSizeField, [] (const juce::MemoryBlock&) {
+          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+              writeTypeAndBypass (out, 1);
+              writeBypassOn (out);
+              out.writeCompressedInt (hostileCount);
+              writeLeafTree (out);
+              writeLeafTree (out);
+          });
+      }, false },
+    { "HugePropertyCount", trueSizeField, [] (const juce::MemoryBlock&) {
+          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+              writeTypeAndBypass (out, hostileCount);
+              writeBypassOn (out);
+          });
+      }, false },
+    { "HugeArrayCount", trueSizeField, [] (const juce::MemoryBlock&) {
+          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+              writeTypeAndBypass (out, 1);
+              out.writeCompressedInt (2);
+              out.writeByte (7); // var's marker for an array
+              out.writeCompressedInt (hostileCount);
+              out.writeCompressedInt (0);
+          });
+      }, false },
+    { "BypassAsDeepArray", trueSizeField, [] (const juce::MemoryBlock&) {
+          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+              writeTypeAndBypass (out, 1);
+              for (int i = 0; i < hostileDepth; ++i)
+              {
+                  out.writeCompressedInt (2);
+                  out.writeByte (7);
+                  out.writeCompressedInt (1);
+              }
+              writeBypassOn (out);
+              out.writeCompressedInt (0);
+          });
+      }, false },
+    // A binary value whose stated size is reserved before a byte of it is read.
+    { "BypassAsHugeBinary", trueSizeField, [] (const juce::MemoryBlock&) {
+          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+              writeTypeAndBypass (out, 1);
+              out.writeCompressedInt (std::numeric_limits<int>::max());
+              out.writeByte (8); // var's marker for binary data
+              out.writeByte (1);
+              out.writeCompressedInt (0);
+          });
+      }, false },
+};
+
+void PrintTo (const PrivateDataCase& c, std::ostream* os) { *os << c.name; }
+
+void expectTheChildLives (const char* caseName)
+{
+    runChild ("PrivateDataChild.*", [caseName] (const juce::File&) { setenv (privateDataCaseVariable, caseName, 1); });
+}
+
+class LyingTailSize : public testing::TestWithParam<PrivateDataCase> {};
+class HostilePrivateData : public testing::TestWithParam<PrivateDataCase> {};
+
+TEST_P (LyingTailSize, TheHostProcessLivesAndOurChunkApplies) { expectTheChildLives (GetParam().name); }
+TEST_P (HostilePrivateData, TheHostProcessLivesAndOurChunkApplies) { expectTheChildLives (GetParam().name); }
+
+std::string caseName (const testing::TestParamInfo<PrivateDataCase>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P (Vst3, LyingTailSize, testing::ValuesIn (lyingTailCases), caseName);
+INSTANTIATE_TEST_SUITE_P (Vst3, HostilePrivateData, testing::ValuesIn (hostileSectionCases), caseName);
+
+// A reservation of gigabytes, or a loop of a billion steps, must kill the child instead of
+// passing on a machine with memory and time to spare. The child needs about 400 MB of address
+// space and well under a second of processor time. (The sanitizer builds have no host.)
+bool limitTheChildsMemoryAndTime()
+{
+    const rlimit addressSpace { 1ull << 30, 1ull << 30 };
+    const rlimit cpuSeconds { 20, 20 };
+    return setrlimit (RLIMIT_AS, &addressSpace) == 0 && setrlimit (RLIMIT_CPU, &cpuSeconds) == 0;
+}
 
 // Runs only in the child started above.
-TEST (LyingTailSizeChild, DISABLED_LoadsTheCaseIntoTheVst3)
+TEST (PrivateDataChild, DISABLED_LoadsTheCaseIntoTheVst3)
 {
-    const auto* caseName = std::getenv (lyingTailCaseVariable);
-    ASSERT_NE (caseName, nullptr);
-    const auto* tailCase = std::find_if (std::begin (lyingTailCases), std::end (lyingTailCases),
-                                         [&] (const LyingTailCase& c) { return juce::String (c.name) == caseName; });
-    ASSERT_NE (tailCase, std::end (lyingTailCases)) << caseName;
+    const auto* name = std::getenv (privateDataCaseVariable);
+    ASSERT_NE (name, nullptr);
+    const PrivateDataCase* tailCase = nullptr;
+    auto find = [&] (const auto& table) {
+        for (const auto& c : table)
+            if (juce::String (c.name) == name)
+                tailCase = &c;
+    };
+    find (lyingTailCases);
+    find (hostileSectionCases);
+    ASSERT_NE (tailCase, nullptr) << name;
+    ASSERT_TRUE (limitTheChildsMemoryAndTime());
 
     juce::ScopedJuceInitialiser_GUI gui;
     PluginLoader loader;
@@ -184,13 +324,13 @@ TEST (LyingTailSizeChild, DISABLED_LoadsTheCaseIntoTheVst3)
     ASSERT_TRUE (saved.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText().trim()));
     const auto* bytes = static_cast<const char*> (saved.getData());
     const auto savedSize = saved.getSize();
-    ASSERT_GT (savedSize, lyingTailMagicSize + 16);
-    ASSERT_EQ (std::memcmp (bytes + savedSize - lyingTailMagicSize, lyingTailMagic, lyingTailMagicSize), 0);
+    ASSERT_GT (savedSize, privateDataMagicSize + 16);
+    ASSERT_EQ (std::memcmp (bytes + savedSize - privateDataMagicSize, privateDataMagic, privateDataMagicSize), 0);
     juce::uint64 trueSize = 0;
-    std::memcpy (&trueSize, bytes + savedSize - lyingTailMagicSize - 8, 8);
+    std::memcpy (&trueSize, bytes + savedSize - privateDataMagicSize - 8, 8);
     trueSize = juce::ByteOrder::swapIfBigEndian (trueSize);
-    ASSERT_LE (trueSize + lyingTailMagicSize + 16, savedSize);
-    const auto sectionStart = savedSize - lyingTailMagicSize - 8 - (size_t) trueSize;
+    ASSERT_LE (trueSize + privateDataMagicSize + 16, savedSize);
+    const auto sectionStart = savedSize - privateDataMagicSize - 8 - (size_t) trueSize;
     const auto chunkSize = sectionStart - 8;
 
     // Our chunk with a name to look for, and JUCE's section with Bypass on, so that a read shows.
@@ -201,19 +341,20 @@ TEST (LyingTailSizeChild, DISABLED_LoadsTheCaseIntoTheVst3)
     ASSERT_TRUE (privateData.hasProperty ("Bypass"));
     privateData.setProperty ("Bypass", true, nullptr);
 
-    juce::MemoryBlock section;
+    juce::MemoryBlock asWritten;
     {
-        juce::MemoryOutputStream out (section, false);
+        juce::MemoryOutputStream out (asWritten, false);
         privateData.writeToStream (out);
     }
+    const auto section = tailCase->section (asWritten);
     const auto chunk = pluginChunkFromXmlText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
-    const auto blockSize = chunk.getSize() + 8 + section.getSize() + 8 + lyingTailMagicSize;
+    const auto blockSize = chunk.getSize() + 8 + section.getSize() + 8 + privateDataMagicSize;
     juce::MemoryOutputStream state;
     state.write (chunk.getData(), chunk.getSize());
     state.writeInt64 (0);
     state.write (section.getData(), section.getSize());
     state.writeInt64 ((juce::int64) tailCase->sizeField (section.getSize(), blockSize));
-    state.write (lyingTailMagic, lyingTailMagicSize);
+    state.write (privateDataMagic, privateDataMagicSize);
     ASSERT_EQ (state.getDataSize(), blockSize);
 
     juce::MemoryBlock crafted;
@@ -289,30 +430,13 @@ juce::MemoryBlock chunkOfBytes (const std::string& text)
 
 TEST (OverlongUtf8Chunk, IsRefusedThroughBothBundlesAndTheHostProcessLives)
 {
-    // A name of its own: another run of the suite on this machine may be making the same folder.
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("tarnix-overlong-chunk-"
-                                                          + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()),
-                                                      {}, false);
-    ASSERT_TRUE (folder.createDirectory());
-    setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_DATA_HOME", folder.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                "--gtest_also_run_disabled_tests", "--gtest_filter=OverlongUtf8ChunkChild.*" },
-                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    const auto output = child.readAllProcessOutput();
-    EXPECT_TRUE (child.waitForProcessToFinish (300000));
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    const auto output = runChild ("OverlongUtf8ChunkChild.*", {}, 300000);
     for (const auto* format : { "VST3", "LV2" })
     {
         for (const auto& c : overlongCases ("procorder=\"TB:1\""))
             EXPECT_TRUE (output.contains (juce::String (format) + ": refused " + c.name)) << output;
         EXPECT_TRUE (output.contains (juce::String (format) + ": valid chunk applied")) << output;
     }
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
-    folder.deleteRecursively();
 }
 
 // Runs only in the child started above.
