@@ -245,4 +245,36 @@ TEST (StateRoundTrip, NamesAndOrderListsOfEscapedCharacters)
         expectSaveLoadsBack (a, what);
     }
 }
+// JUCE's parser writes the number of a numeric reference as a character in as many bytes as
+// it takes: past U+10FFFF that is an over-long sequence, which later copies of the text read as
+// a shorter one (a heap overflow in the order list's reading). Such a state changes nothing.
+TEST (StateRoundTrip, ReferencesToNoCharacterChangeNothing)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        const char* order;
+    };
+    const Case cases[] = {
+        { "past U+10FFFF in the order list", "Preset", "TB:&#x80000000;1 2 3 4 5 6" },
+        { "past U+10FFFF, in decimal", "Preset", "TB:&#4294967295;1 2" },
+        { "a surrogate in the name", "&#xD800;&#xDC00;", "TB:1 2 3 4 5 6" },
+        { "zero in the name", "a&#0;b", "TB:1 2 3 4 5 6" },
+    };
+    TarnixAudioProcessor reference;
+    const auto defaults = heldBy (reference);
+    for (const auto& c : cases)
+    {
+        const auto text = fill (stateWithSlots ({ { "simpl_fb", 0.25 } }, false), c.name, c.order, {});
+        const auto chunk = chunkWithText (text);
+        TarnixAudioProcessor a;
+        a.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        const auto held = heldBy (a);
+        EXPECT_EQ (held.values, defaults.values) << c.what;
+        EXPECT_EQ (held.name, defaults.name) << c.what;
+        EXPECT_EQ (held.orderRecord, defaults.orderRecord) << c.what;
+        expectSaveLoadsBack (a, c.what);
+    }
+}
 } // namespace stateroundtriptest
