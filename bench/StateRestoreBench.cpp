@@ -145,6 +145,13 @@ juce::String points (const char* tag, int count)
            + "</" + tag + ">";
 }
 
+// The four envelope children, with as many points as the element count allows.
+juce::String envelopePoints()
+{
+    constexpr int perUnit = (qo::safexml::maxElements - 5) / 4;
+    return points ("mpe1", perUnit) + points ("mpe2", perUnit) + points ("mpe3", perUnit) + points ("mpe4", perUnit);
+}
+
 struct Shape
 {
     const char* name;
@@ -195,9 +202,9 @@ const std::vector<Shape>& shapes()
         { "bound: text with entities", [] { return filled (Where::children, [] (int i) { return i % 400 == 0 && i < 400 * 8190 ? "x&amp;" : "x"; }); } },
         { "bound: elements and attributes, distinct names", [] { return filled (Where::children, repeat (""), 0, distinctChildren()); } },
         { "bound: attributes on the root", [] { return filled (Where::rootTag, [] (int i) { return uniqueName (i) + "=\"\" "; }, qo::safexml::maxAttributes - 200); } },
-        { "bound: CDATA sections", [] { return filled (Where::children, repeat ("<![CDATA[" + juce::String::repeatedString ("x", 4000) + "]]>"), qo::safexml::maxElements - 1); } },
+        { "bound: CDATA sections", [] { return filled (Where::children, repeat ("<![CDATA[" + juce::String::repeatedString ("x", 8000) + "]]>"), qo::safexml::maxElements - 1); } },
         { "bound: wsshape points", [] { return filled (Where::children, repeat (""), 0, points ("wsshape", qo::safexml::maxElements - 2)); } },
-        { "bound: mpe1 to mpe4 points", [] { return filled (Where::children, repeat (""), 0, points ("mpe1", 250) + points ("mpe2", 250) + points ("mpe3", 250) + points ("mpe4", 250)); } },
+        { "bound: mpe1 to mpe4 points", [] { return filled (Where::children, repeat (""), 0, envelopePoints()); } },
     };
     return all;
 }

@@ -691,6 +691,11 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
     initialRestore = false;
     stateLoading = false;
     juce::MultiTimer::startTimer (jobStateLoadAftermath, 100);
+
+    // JUCE's parser puts every element and attribute name into a global pool, a sorted array it
+    // clears of unused names only every 30 s: restores in a row, each with new names, would each
+    // insert into a larger one. The names of the restores before this one are let go now.
+    juce::StringPool::getGlobalPool().garbageCollect();
 }
 
 void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

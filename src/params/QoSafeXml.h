@@ -23,10 +23,10 @@ constexpr int maxValueBytes = 32 * 1024;
 constexpr int maxEntities = 8192;
 // Every element and attribute name goes into JUCE's global string pool, a sorted array that
 // grows by insertion, and every lookup of an attribute walks its element's list. Our state is
-// one element with 129 attributes; older ones carry a few value-tree children.
+// one element with 129 attributes; the children a restore reads are value trees of a few points.
 // CDATA sections count as elements: each becomes one in the parsed tree.
-constexpr int maxElements = 512;
-constexpr int maxAttributes = 2048;
+constexpr int maxElements = 1024;
+constexpr int maxAttributes = 4096;
 
 // True when the text is within the size, nesting and count limits above and declares no DOCTYPE.
 bool isAcceptable (const juce::String& text);
