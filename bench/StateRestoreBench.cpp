@@ -145,6 +145,16 @@ juce::String points (const char* tag, int count)
            + "</" + tag + ">";
 }
 
+// The plug-in's own save with the longest name and path it keeps, every character an entity.
+juce::String ownSaveAtTheKeptBounds()
+{
+    TarnixAudioProcessor processor;
+    processor.presetNameValue = juce::String::repeatedString (juce::String::charToString (0x10ffff),
+                                                              PluginSettingState::maxPresetNameChars);
+    processor.currentPresetPath = juce::String::repeatedString ("&", PluginSettingState::maxPathBytes);
+    return processor.getXmlStateForSaveingPreset().toString (juce::XmlElement::TextFormat().singleLine());
+}
+
 // The four envelope children, with as many points as the element count allows.
 juce::String envelopePoints()
 {
@@ -162,6 +172,7 @@ const std::vector<Shape>& shapes()
 {
     static const std::vector<Shape> all {
         { "plain state", [] { return stateText (Where::rootTag).replace (" " + slot, {}); } },
+        { "own save at the kept bounds", [] { return ownSaveAtTheKeptBounds(); } },
         // One attribute value made of entities: the parser grows it by an exact-size copy per entity.
         { "presetName &#x10FFFF;", [] { return filled (Where::presetName, repeat ("&#x10FFFF;")); } },
         { "presetName &lt;", [] { return filled (Where::presetName, repeat ("&lt;")); } },
