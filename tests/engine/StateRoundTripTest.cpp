@@ -1,5 +1,6 @@
 #include "ProcessorTestSupport.h"
 
+#include "gui/editor/PresetFiles.h"
 #include "params/QoSafeXml.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +53,8 @@ Held heldBy (TarnixAudioProcessor& p)
     return held;
 }
 
-// The save of a must pass the gate, and a fresh instance restored from it must hold what a holds.
-void expectSaveLoadsBack (TarnixAudioProcessor& a, const std::string& what)
+void expectSameHeld (TarnixAudioProcessor& a, TarnixAudioProcessor& b, const std::string& what)
 {
-    juce::MemoryBlock saved;
-    a.getStateInformation (saved);
-    EXPECT_TRUE (qo::safexml::isAcceptable (textOf (saved))) << what << ": a save of " << saved.getSize() << " bytes";
-
-    TarnixAudioProcessor b;
-    b.setStateInformation (saved.getData(), (int) saved.getSize());
     const auto before = heldBy (a);
     const auto after = heldBy (b);
     EXPECT_EQ (after.values, before.values) << what;
@@ -68,6 +62,25 @@ void expectSaveLoadsBack (TarnixAudioProcessor& a, const std::string& what)
     EXPECT_EQ (after.order, before.order) << what;
     EXPECT_EQ (after.orderRecord, before.orderRecord) << what;
     EXPECT_EQ (after.masterLock, before.masterLock) << what;
+}
+
+// The host save and the preset file's text of a must pass the gate, and a fresh instance
+// restored from either must hold what a holds.
+void expectSaveLoadsBack (TarnixAudioProcessor& a, const std::string& what)
+{
+    juce::MemoryBlock saved;
+    a.getStateInformation (saved);
+    EXPECT_TRUE (qo::safexml::isAcceptable (textOf (saved))) << what << ": a save of " << saved.getSize() << " bytes";
+    TarnixAudioProcessor b;
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+    expectSameHeld (a, b, what + " (host save)");
+
+    const auto presetText = presetfiles::stateText (a.getXmlStateForSaveingPreset());
+    const auto preset = qo::safexml::parse (presetText);
+    EXPECT_NE (preset, nullptr) << what << ": a preset of " << presetText.getNumBytesAsUTF8() << " bytes";
+    TarnixAudioProcessor c;
+    c.loadStateFromXML (preset.get(), false);
+    expectSameHeld (a, c, what + " (preset file)");
 }
 
 // A state as the plug-in writes it (one line, as in a host chunk, or wrapped, as in a preset
