@@ -620,6 +620,37 @@ const juce::XmlElement* childIgnoringCase (const juce::XmlElement& element, cons
             return child;
     return nullptr;
 }
+
+// What a restore keeps of the texts it is given, so that the plug-in's own save of them passes
+// the gate and loads back quickly: JUCE's writer makes up to 10 bytes of one character.
+// A name is cut on a character boundary; an order list longer than any the order strip writes
+// is no order list, and the default order applies as when none is given.
+const juce::String defaultOrderText ("TB:1 2 3 4 5 6");
+
+juce::String keptPresetName (const juce::String& name)
+{
+    return name.length() > PluginSettingState::maxPresetNameChars ? name.substring (0, PluginSettingState::maxPresetNameChars)
+                                                                  : name;
+}
+
+juce::String keptOrderText (const juce::String& order)
+{
+    return order.length() > ProcOrderData::maxOrderTextChars ? defaultOrderText : order;
+}
+
+// A path longer than a real one is not saved.
+juce::String savedPresetPath (const juce::String& path)
+{
+    return path.getNumBytesAsUTF8() <= (size_t) PluginSettingState::maxPathBytes ? path : juce::String();
+}
+
+// Written with every character an entity (at most 10 bytes for a character, 5 for a byte),
+// the longest name, order list and path still fit the gate's bounds.
+static_assert (PluginSettingState::maxPresetNameChars * 10 <= qo::safexml::maxValueBytes);
+static_assert (ProcOrderData::maxOrderTextChars * 10 <= qo::safexml::maxValueBytes);
+static_assert (PluginSettingState::maxPathBytes * 5 <= qo::safexml::maxValueBytes);
+static_assert (PluginSettingState::maxPresetNameChars + ProcOrderData::maxOrderTextChars + PluginSettingState::maxPathBytes
+               <= qo::safexml::maxEntities);
 } // namespace
 
 void TarnixAudioProcessor::saveStateToXML (juce::XmlElement& element)
@@ -627,7 +658,7 @@ void TarnixAudioProcessor::saveStateToXML (juce::XmlElement& element)
     // "1.2.0" read as a number stops at the second point: 1.2 as a float.
     element.setAttribute ("pluginVersion", (double) (float) juce::String (JucePlugin_VersionString).getDoubleValue());
     element.setAttribute ("presetName", presetNameValue.toString());
-    element.setAttribute ("lastPresetFolder", currentPresetPath);
+    element.setAttribute ("lastPresetFolder", savedPresetPath (currentPresetPath));
     element.setAttribute ("procorder", uistateTree.getProperty ("procorder").toString());
     for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
         element.setAttribute (option, qo::leadingInt (uistateTree.getProperty (option).toString()));
@@ -654,11 +685,11 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
         stateLoadingValue = 1;
         stateLoading = true;
 
-        presetNameValue = element->hasAttribute ("presetName") ? element->getStringAttribute ("presetName")
+        presetNameValue = element->hasAttribute ("presetName") ? keptPresetName (element->getStringAttribute ("presetName"))
                                                                 : juce::String ("Preset");
 
-        const auto order = element->hasAttribute ("procorder") ? element->getStringAttribute ("procorder")
-                                                               : juce::String ("TB:1 2 3 4 5 6");
+        const auto order = element->hasAttribute ("procorder") ? keptOrderText (element->getStringAttribute ("procorder"))
+                                                               : defaultOrderText;
         undoManager.beginNewTransaction();
         uistateTree.setProperty ("procorder", order, &undoManager);
         procOrderData.setNewOrderStr (order);
@@ -693,6 +724,11 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
     initialRestore = false;
     stateLoading = false;
     juce::MultiTimer::startTimer (jobStateLoadAftermath, 100);
+
+    // JUCE's parser puts every element and attribute name into a global pool, a sorted array it
+    // clears of unused names only every 30 s: restores in a row, each with new names, would each
+    // insert into a larger one. The names of the restores before this one are let go now.
+    juce::StringPool::getGlobalPool().garbageCollect();
 }
 
 void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -4,6 +4,7 @@
 #include "platform/QoFolders.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -15,6 +16,12 @@ bool hasStoredKey (const juce::PropertySet& settings, juce::StringRef key)
 
     auto* fallback = settings.getFallbackPropertySet();
     return fallback != nullptr && fallback->containsKey (key);
+}
+
+// A stored folder path longer than any real one is no folder: the default stays instead.
+bool fitsAsPath (const juce::String& path)
+{
+    return path.getNumBytesAsUTF8() <= (size_t) PluginSettingState::maxPathBytes;
 }
 } // namespace
 
@@ -50,14 +57,17 @@ void PluginSettingState::readSettingFile()
         return;
 
     // An empty stored text is kept: the default applies only when no file has the key.
-    presetLocation.setValue (hasStoredKey (*settings, "presetLocation")
-                                 ? settings->getValue ("presetLocation")
+    const auto storedLocation = settings->getValue ("presetLocation");
+    presetLocation.setValue (hasStoredKey (*settings, "presetLocation") && fitsAsPath (storedLocation)
+                                 ? storedLocation
                                  : qo::folders::presetRootFolder().getFullPathName());
 
-    presetLocation_fxunit = settings->getValue ("presetLocation_fxunit", presetLocation_fxunit);
-    presetLocation_ws = settings->getValue ("presetLocation_ws", presetLocation_ws);
-    presetLocation_steplfo = settings->getValue ("presetLocation_steplfo", presetLocation_steplfo);
-    presetLocation_mpe = settings->getValue ("presetLocation_mpe", presetLocation_mpe);
+    for (auto [key, folder] : { std::pair { "presetLocation_fxunit", &presetLocation_fxunit },
+                                std::pair { "presetLocation_ws", &presetLocation_ws },
+                                std::pair { "presetLocation_steplfo", &presetLocation_steplfo },
+                                std::pair { "presetLocation_mpe", &presetLocation_mpe } })
+        if (const auto stored = settings->getValue (key, *folder); fitsAsPath (stored))
+            *folder = stored;
 
     openglonoff = settings->getBoolValue ("openglonoff", false);
 

@@ -43,6 +43,14 @@ public:
     static constexpr float minScaleFactor = 0.4f;
     static constexpr float maxScaleFactor = 8.0f;
 
+    // What a restore, a preset or a paste leaves in the name, and what the settings file leaves
+    // in the folder paths, is held to these, so that what the plug-in writes back stays small:
+    // JUCE's writer turns every newline, '>' or non-ASCII character of an attribute into an
+    // entity of up to 10 bytes, and a state of a few MiB of them took seconds to load, or was
+    // refused. A file name has at most 255 bytes; a path at most 4096 (PATH_MAX on Linux).
+    static constexpr int maxPresetNameChars = 256;
+    static constexpr int maxPathBytes = 4096;
+
     QoSettingsFiles appProperties;
     // The three flags are atomic: state loads, host automation and the audio path may run
     // on other threads than the message thread.

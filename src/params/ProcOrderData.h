@@ -11,6 +11,10 @@ class ProcOrderData
 {
 public:
     static constexpr int numSlots = 6;
+    // The longest order text a restore keeps: "TB:" and six short ids are 14 characters, and
+    // JUCE's writer may make 10 bytes of each character a longer text holds. A longer one is
+    // no order list; the default order applies, as when a state gives none.
+    static constexpr int maxOrderTextChars = 64;
 
     ProcOrderData() = default;
 

@@ -18,7 +18,8 @@ namespace
 // parent reads on from there. Where the parser's reading depends on the locale (a
 // non-ASCII character inside a tag) or on an entity it cannot resolve, where XML forbids
 // the text (a raw '<' in an attribute value) and where the parser would never return, the
-// text is refused instead.
+// text is refused instead. It also counts what makes the parser slow: elements, attributes,
+// entity references and the length of each attribute value.
 class DepthWalk
 {
 public:
@@ -52,6 +53,9 @@ private:
     bool refused = false;
     int level = 0;
     int deepest = 0;
+    int elements = 0;
+    int attributes = 0;
+    int entities = 0;
 
     char at (size_t i) const noexcept { return i < n ? s[i] : 0; }
     bool startsWith (size_t i, const char* prefix) const noexcept
@@ -149,6 +153,11 @@ private:
     // be looked up in a DTD (refused anyway), so such a text is refused here.
     void readEntity()
     {
+        if (++entities > maxEntities)
+        {
+            refused = true;
+            return;
+        }
         ++p;
         for (const char* name : { "amp;", "quot;", "apos;", "lt;", "gt;" })
         {
@@ -163,12 +172,23 @@ private:
         }
         const bool hex = at (p) == '#' && (at (p + 1) == 'x' || at (p + 1) == 'X');
         size_t digits = 0;
+        juce::uint64 code = 0;
         auto i = p + (hex ? 2 : 1);
         if (at (p) == '#')
-            while (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) at (i)) >= 0
-                       : (at (i) >= '0' && at (i) <= '9'))
-                ++i, ++digits;
-        if (digits == 0 || digits > (hex ? 8u : 12u) || at (i) != ';')
+            for (;; ++i, ++digits)
+            {
+                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) at (i))
+                                      : (at (i) >= '0' && at (i) <= '9' ? at (i) - '0' : -1);
+                if (digit < 0)
+                    break;
+                if (digits < 12)
+                    code = code * (hex ? 16u : 10u) + (juce::uint64) digit;
+            }
+        // The parser writes any number it reads as a character, in as many bytes as it takes:
+        // past U+10FFFF that is an over-long or invalid sequence, read back as another character
+        // of another length. Only characters a valid text can hold are let through.
+        const bool character = code != 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+        if (digits == 0 || digits > (hex ? 8u : 12u) || at (i) != ';' || ! character)
         {
             refused = true;
             return;
@@ -179,8 +199,14 @@ private:
     void readQuotedValue()
     {
         const char quote = s[p++];
+        const auto start = p;
         for (;;)
         {
+            if (p - start > (size_t) maxValueBytes)
+            {
+                refused = true;
+                return;
+            }
             const char c = at (p);
             if (c == 0)
             {
@@ -225,6 +251,11 @@ private:
         if (refused)
             return Tag::none;
         p = nameEnd;
+        if (++elements > maxElements)
+        {
+            refused = true;
+            return Tag::none;
+        }
         deepest = std::max (deepest, level + 1);
         if (deepest > maxDepth)
         {
@@ -250,6 +281,14 @@ private:
             }
             if (! isNameChar (c))
                 return Tag::closed; // an illegal character: the parser keeps the element, childless
+            // JUCE's value trees, which a restore makes of a state's children, decode a "base64:"
+            // attribute into a block of the size its text names: gigabytes from a few bytes, or
+            // an exception. Nothing of ours is written so.
+            if (startsWith (p, "base64:"))
+            {
+                refused = true;
+                return Tag::none;
+            }
             p = endOfName (p);
             skipSpace (true);
             if (refused)
@@ -266,6 +305,11 @@ private:
                 return Tag::none;
             if (at (p) != '"' && at (p) != '\'')
                 return Tag::closed;
+            if (++attributes > maxAttributes)
+            {
+                refused = true;
+                return Tag::none;
+            }
             readQuotedValue();
             if (refused)
                 return Tag::none;
@@ -294,6 +338,11 @@ private:
                 }
                 else if (startsWith (p, "<![CDATA["))
                 {
+                    if (++elements > maxElements)
+                    {
+                        refused = true;
+                        return;
+                    }
                     if (! skipTo ("]]>", p + 9))
                         return;
                 }
@@ -351,12 +400,37 @@ private:
     }
 };
 
-bool depthWithinLimit (const juce::String& text)
+// "<!DOCTYPE" or "<!ENTITY" anywhere, in any case. Read as bytes: the parser knows only the
+// exact "<!DOCTYPE", and a search through juce::String's case folding took longer than the
+// parse of the text.
+bool declaresDtd (const char* text, size_t numBytes)
+{
+    const auto* end = text + numBytes;
+    for (auto* p = static_cast<const char*> (std::memchr (text, '<', numBytes)); p != nullptr;
+         p = static_cast<const char*> (std::memchr (p + 1, '<', (size_t) (end - p - 1))))
+    {
+        if (p + 1 == end || p[1] != '!')
+            continue;
+        for (const char* keyword : { "doctype", "entity" })
+        {
+            size_t k = 0;
+            while (keyword[k] != 0 && p + 2 + k < end && (p[2 + k] | 0x20) == keyword[k])
+                ++k;
+            if (keyword[k] == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool withinLimits (const juce::String& text)
 {
     const auto* utf8 = text.toRawUTF8();
     const auto numBytes = std::strlen (utf8); // the parser stops at the first null too
     // The walk reads bytes; the parser decodes them, an over-long '<' included.
     if (! qo::utf8::isValid (utf8, numBytes))
+        return false;
+    if (declaresDtd (utf8, numBytes))
         return false;
     const auto deepest = DepthWalk (utf8, numBytes).run();
     return deepest >= 0 && deepest <= maxDepth;
@@ -367,9 +441,7 @@ bool isAcceptable (const juce::String& text)
 {
     if (text.getNumBytesAsUTF8() > (size_t) maxTextBytes)
         return false;
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return false;
-    return depthWithinLimit (text);
+    return withinLimits (text);
 }
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)

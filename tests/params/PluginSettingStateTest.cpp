@@ -183,6 +183,43 @@ TEST_F (PluginSettingStateTest, ConstructionValuesAndFolderKeys)
     EXPECT_EQ (settings.presetLocation_steplfo, presetBase() + "/Mirrat");
 }
 
+// A stored folder longer than any real path (counted in bytes: two per 'é') is no folder: the
+// key's default is kept, so the settings file written back stays small.
+TEST_F (PluginSettingStateTest, FolderPathsLongerThanAnyRealOneAreNotKept)
+{
+    const auto longest = "/" + juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 2047) + "x";
+    ASSERT_EQ (longest.getNumBytesAsUTF8(), (size_t) PluginSettingState::maxPathBytes);
+    const auto tooLong = longest + "x";
+    struct Case
+    {
+        const char* key;
+        juce::String PluginSettingState::*folder; // nullptr: the presetLocation value
+        const char* defaultFolder;
+    };
+    const Case cases[] = {
+        { "presetLocation", nullptr, "/Tarnix_free" },
+        { "presetLocation_fxunit", &PluginSettingState::presetLocation_fxunit, "/Tarnix_FxUnit" },
+        { "presetLocation_ws", &PluginSettingState::presetLocation_ws, "/Pellor" },
+        { "presetLocation_steplfo", &PluginSettingState::presetLocation_steplfo, "/Mirrat" },
+        { "presetLocation_mpe", &PluginSettingState::presetLocation_mpe, "/Ostune" },
+    };
+    for (const auto& c : cases)
+    {
+        for (const auto& stored : { longest, tooLong })
+        {
+            const bool kept = stored == longest;
+            SCOPED_TRACE (std::string (c.key) + (kept ? " at the bound" : " one byte longer"));
+            const auto xml = std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"")
+                             + c.key + "\" val=\"" + stored.toStdString() + "\"/>\n</PROPERTIES>\n";
+            writeSettings (xml);
+            PluginSettingState settings;
+            settings.readSettingFile();
+            const auto read = c.folder != nullptr ? settings.*(c.folder) : settings.presetLocation.toString();
+            EXPECT_EQ (read, kept ? stored : presetBase() + c.defaultFolder);
+        }
+    }
+}
+
 TEST_F (PluginSettingStateTest, SettingsPathThatIsAFolderGivesDefaults)
 {
     ASSERT_TRUE (settingsFile().createDirectory());

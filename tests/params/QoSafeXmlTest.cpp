@@ -231,7 +231,7 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
                                      bytesOf (nested (2000, "<a x=\"1\">")),
                                      bytesOf (nested (2000, "<a><b/>")),
                                      bytesOf (nested (2000, "<a x=\"/>\">")),
-                                     bytesOf ("<R>" + juce::String::repeatedString ("<a>t</a>", 2000) + "</R>"),
+                                     bytesOf ("<R>" + juce::String::repeatedString ("<a>t</a>", 500) + "</R>"),
                                      bytesOf ("<R>" + nested (1000, "<a><!-- c -->", "</a>") + "</R>"),
                                      bytesOf ("<R>" + nested (1000, "<a><![CDATA[x]]>", "</a>") + "</R>"),
                                      overlongNest ("\xc0\xbc", "\xc0\xbe"),
@@ -300,5 +300,102 @@ TEST (QoSafeXml, NoAcceptedTextParsesDeeperThanTheLimit)
     EXPECT_GT (accepted, total / 20) << accepted << " of " << total;
     EXPECT_GT (trees, total / 50) << trees << " trees";
     EXPECT_GT (acceptedWithMultiByte, accepted / 20) << acceptedWithMultiByte << " of " << accepted;
+}
+} // namespace qosafexmltest
+
+namespace qosafexmltest
+{
+namespace
+{
+juce::String times (const juce::String& piece, int count) { return juce::String::repeatedString (piece, count); }
+
+// count attributes with distinct names, each with an empty value.
+juce::String attributes (int count, const juce::String& prefix = "a")
+{
+    juce::String s;
+    for (int i = 0; i < count; ++i)
+        s << " " << prefix << i << "=\"\"";
+    return s;
+}
+} // namespace
+
+// Each count that makes JUCE's parser slow, at its bound and one past it; the numbers an
+// entity may name; binary value-tree attributes.
+TEST (QoSafeXml, CountsAndValuesThatMakeTheParserSlowOrWrong)
+{
+    using qo::safexml::maxAttributes;
+    using qo::safexml::maxElements;
+    using qo::safexml::maxEntities;
+    using qo::safexml::maxValueBytes;
+    const juce::String e (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "value at the length bound", "<R a=\"" + times ("x", maxValueBytes) + "\"/>", true },
+        { "value one byte longer", "<R a=\"" + times ("x", maxValueBytes + 1) + "\"/>", false },
+        { "value of two-byte characters at the bound", "<R a='" + times (e, maxValueBytes / 2) + "'/>", true },
+        { "one byte more", "<R a='" + times (e, maxValueBytes / 2) + "x'/>", false },
+        { "entities in values at the bound", "<R a=\"" + times ("&lt;", maxEntities / 2) + "\" b=\"" + times ("&#233;", maxEntities / 2) + "\"/>", true },
+        { "one entity more", "<R a=\"" + times ("&lt;", maxEntities / 2) + "\" b=\"" + times ("&#233;", maxEntities / 2) + "&amp;\"/>", false },
+        { "entities in text at the bound", "<R>" + times ("&amp;", maxEntities) + "</R>", true },
+        { "one entity more in text", "<R>" + times ("&amp;", maxEntities + 1) + "</R>", false },
+        { "entities in text and values", "<R a=\"" + times ("&quot;", maxEntities / 2) + "\">" + times ("&#10;", maxEntities / 2 + 1) + "</R>", false },
+        { "elements at the bound", "<R>" + times ("<a/>", maxElements - 1) + "</R>", true },
+        { "one element more", "<R>" + times ("<a/>", maxElements) + "</R>", false },
+        { "CDATA sections count as elements", "<R>" + times ("<a/>", maxElements - 2) + "<![CDATA[x]]></R>", true },
+        { "one CDATA section more", "<R>" + times ("<a/>", maxElements - 2) + "<![CDATA[x]]><![CDATA[y]]></R>", false },
+        { "attributes at the bound", "<R" + attributes (maxAttributes / 2) + "><c" + attributes (maxAttributes / 2) + "/></R>", true },
+        { "one attribute more", "<R" + attributes (maxAttributes / 2) + "><c" + attributes (maxAttributes / 2 + 1) + "/></R>", false },
+        { "binary value-tree attribute", "<R><wsshape base64:x=\"2000000000.\"/></R>", false },
+        { "binary attribute with a negative size", "<R><mpe1><p base64:v=\"-1.\"/></mpe1></R>", false },
+        { "'base64:' in a value or inside a name", "<R a=\"base64:4.\" xbase64:y=\"1\" base64=\"2\"/>", true },
+        { "highest character", "<R a=\"&#x10FFFF;&#1114111;\"/>", true },
+        { "around the surrogates", "<R a=\"&#xD7FF;&#xE000;&#55295;\">&#57344;</R>", true },
+        { "lowest characters", "<R a=\"&#1;&#x1;&#000000000009;\"/>", true },
+        { "past the highest", "<R a=\"&#x110000;\"/>", false },
+        { "past the highest in decimal", "<R a=\"&#1114112;\"/>", false },
+        { "eight hex digits", "<R a=\"&#xFFFFFFFF;\"/>", false },
+        { "a number that is a lead byte once written", "<R a=\"TB:&#x80000000;1\"/>", false },
+        { "first surrogate", "<R a=\"&#xD800;\"/>", false },
+        { "last surrogate in text", "<R>&#xdfff;</R>", false },
+        { "surrogate in decimal", "<R>&#55296;</R>", false },
+        { "zero", "<R a=\"&#0;\"/>", false },
+        { "zero in hex", "<R a=\"&#x0000;\"/>", false },
+        { "twelve decimal digits past the highest", "<R a=\"&#999999999999;\"/>", false },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (qo::safexml::isAcceptable (c.text), c.accepted) << c.what;
+        EXPECT_EQ (qo::safexml::parse (c.text) != nullptr, c.accepted) << c.what;
+    }
+}
+
+// The DOCTYPE and ENTITY declarations are found as bytes: anywhere, in any case, and a
+// keyword cut off by the end of the text is not one.
+TEST (QoSafeXml, DeclarationsFoundAnywhereInAnyCase)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "in a comment, mixed case", "<R><!-- <!dOcTyPe r> --></R>", false },
+        { "entity in a comment", "<R><!-- <!EnTiTy x 'y'> --></R>", false },
+        { "after the root", "<R/><!DOCTYPE r>", false },
+        { "before the root, after a '<'", "<<!DOCTYPE r><R/>", false },
+        { "keyword cut short", "<R><!-- <!DOCTYP --></R>", true },
+        { "blank before the keyword", "<R><!-- <! DOCTYPE --></R>", true },
+        { "no '!'", "<R><!-- <DOCTYPE --></R>", true },
+        { "'<!' at the very end", "<R/><!", true },
+        { "keyword cut off by the end", "<R/><!doctyp", true },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (qo::safexml::isAcceptable (c.text), c.accepted) << c.what;
 }
 } // namespace qosafexmltest
