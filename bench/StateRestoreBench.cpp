@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "ScratchHome.h"
+
 #include "engine/PluginProcessor.h"
 #include "params/QoSafeXml.h"
 
@@ -17,25 +19,6 @@
 // Counter "accepted": 1 when the gate lets the text through.
 namespace
 {
-struct ScratchHome
-{
-    ScratchHome()
-    {
-        char pattern[] = "/tmp/tarnix-bench-home-XXXXXX";
-        if (const char* made = mkdtemp (pattern))
-        {
-            folder = made;
-            setenv ("HOME", folder.c_str(), 1);
-            setenv ("XDG_DATA_HOME", (folder + "/.local/share").c_str(), 1);
-        }
-    }
-    ~ScratchHome()
-    {
-        if (! folder.empty())
-            juce::File (folder).deleteRecursively();
-    }
-    std::string folder;
-};
 
 const juce::String slot ("@SLOT@");
 

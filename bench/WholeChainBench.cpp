@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PairedTiming.h"
+#include "ScratchHome.h"
 #include "engine/PluginProcessor.h"
 
 #include <algorithm>
@@ -45,27 +46,6 @@ const std::vector<Setting> scenarios[] = {
     { { "master_lim", 1.0f } },
 };
 
-// The processor reads and may write a per-user settings file and preset folder:
-// keep them out of the real home, as the tests do.
-struct ScratchHome
-{
-    ScratchHome()
-    {
-        char pattern[] = "/tmp/tarnix-bench-home-XXXXXX";
-        if (const char* made = mkdtemp (pattern))
-        {
-            folder = made;
-            setenv ("HOME", folder.c_str(), 1);
-            setenv ("XDG_DATA_HOME", (folder + "/.local/share").c_str(), 1);
-        }
-    }
-    ~ScratchHome()
-    {
-        if (! folder.empty())
-            juce::File (folder).deleteRecursively();
-    }
-    std::string folder;
-};
 
 void useScratchHome()
 {

@@ -1,4 +1,4 @@
-#include <juce_core/juce_core.h>
+#include "params/TextBytesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,7 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace jucepatchestest
 {
-namespace
-{
-std::string repeated (const std::string& piece, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
-} // namespace
+using tarnix::test::repeatedBytes;
 
 // A String made from a UTF-8 pointer whose bytes hold over-long forms ("C0 BC" is '<', "E0 80 BC"
 // too) keeps the bytes whole in a buffer large enough for them. Unpatched, JUCE sizes the buffer
@@ -32,10 +23,10 @@ TEST (JucePatchesDeathTest, AStringFromOverlongUtf8KeepsItsBytesInABufferLargeEn
 {
     GTEST_FLAG_SET (death_test_style, "threadsafe");
     const std::string cases[] = {
-        repeated ("\xc0\xbc", 4000),
-        repeated ("\xe0\x80\xbc", 4000),
-        repeated ("\xf0\x80\x80\xbc", 4000),
-        "TB:" + repeated ("\xe0\x80\xb1", 2000) + " 2 3",
+        repeatedBytes ("\xc0\xbc", 4000),
+        repeatedBytes ("\xe0\x80\xbc", 4000),
+        repeatedBytes ("\xf0\x80\x80\xbc", 4000),
+        "TB:" + repeatedBytes ("\xe0\x80\xb1", 2000) + " 2 3",
     };
     for (const auto& bytes : cases)
     {

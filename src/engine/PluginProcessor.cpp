@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -613,6 +614,20 @@ double finiteAttribute (const juce::XmlElement& element, const juce::String& nam
     return std::isfinite (v) ? v : 0.0;
 }
 
+// A value tree has no text: text a crafted state puts among these children is left out (JUCE
+// would assert on it and append nothing).
+juce::ValueTree treeWithoutText (const juce::XmlElement& element)
+{
+    juce::XmlElement copy (element);
+    const std::function<void (juce::XmlElement&)> dropText = [&] (juce::XmlElement& e) {
+        e.deleteAllTextElements();
+        for (auto* child : e.getChildIterator())
+            dropText (*child);
+    };
+    dropText (copy);
+    return juce::ValueTree::fromXml (copy);
+}
+
 const juce::XmlElement* childIgnoringCase (const juce::XmlElement& element, const juce::String& tag)
 {
     for (auto* child : element.getChildIterator())
@@ -710,12 +725,12 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
         }
 
         if (auto* ws = childIgnoringCase (*element, "wsshape"))
-            wsshapeTree = juce::ValueTree::fromXml (*ws);
+            wsshapeTree = treeWithoutText (*ws);
 
         for (int unit = 1; unit <= 4; ++unit)
         {
             if (auto* mpe = childIgnoringCase (*element, "mpe" + juce::String (unit)))
-                mpeData[(size_t) unit - 1].envTree = juce::ValueTree::fromXml (*mpe).createCopy();
+                mpeData[(size_t) unit - 1].envTree = treeWithoutText (*mpe);
             mpeData[(size_t) unit - 1].setMpEnvTableStateFromString (
                 element->getStringAttribute ("mpetblstr" + juce::String (unit)));
         }

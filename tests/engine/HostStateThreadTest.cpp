@@ -16,6 +16,7 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace hoststatethreadtest
 {
+using tarnix::test::onHostThread;
 
 // A host restores and saves on a thread of its own (on Linux, JUCE's wrappers run the plug-in's
 // message thread apart from the host's threads). Meanwhile this thread runs the message loop:
@@ -39,19 +40,6 @@ juce::MemoryBlock chunkOf (const juce::XmlElement& element)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (element, block);
     return block;
-}
-
-// Runs fn on a host thread and keeps the message loop going here until it returns.
-void onHostThread (const std::function<void()>& fn)
-{
-    std::atomic<bool> done { false };
-    std::thread host ([&] {
-        fn();
-        done = true;
-    });
-    while (! done.load())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-    host.join();
 }
 
 // The plain value of every host parameter, read the way any thread may.

@@ -6,12 +6,28 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
 namespace tarnix::test
 {
+// Runs fn on a thread of its own, as a host calls from its threads (on Linux, JUCE's wrappers
+// run the plug-in's message thread apart from them), and keeps the message loop going here
+// until fn returns.
+inline void onHostThread (const std::function<void()>& fn)
+{
+    std::atomic<bool> done { false };
+    std::thread host ([&] {
+        fn();
+        done = true;
+    });
+    while (! done.load())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    host.join();
+}
+
 // A host play head: tempo, playing flag and a position that advances with each block.
 class TestPlayHead : public juce::AudioPlayHead
 {

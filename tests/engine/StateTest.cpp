@@ -172,6 +172,28 @@ TEST (StateChunk, MissingValuesAndForeignOrBadAttributes)
     EXPECT_EQ (p.procOrderData.orderText, "TB:1 2 3 4 5 6");
 }
 
+// Value trees have no text: text in the shape and envelope children of a crafted state is left
+// out, the elements around it kept (JUCE asserts on text, which the sanitizer build counts).
+TEST (StateChunk, TextInsideTheTreeChildrenIsLeftOut)
+{
+    TarnixAudioProcessor p;
+    closeFirstRestoreWindow (p);
+    const auto e = juce::parseXML ("<TARNIXFREE presetName=\"t\">"
+                                   "<wsshape a=\"1\">loose<pt x=\"2\">inner</pt></wsshape>"
+                                   "<mpe1 b=\"3\">text<env y=\"4\"/></mpe1></TARNIXFREE>");
+    ASSERT_NE (e, nullptr);
+    p.loadStateFromXML (e.get(), false);
+
+    ASSERT_EQ (p.wsshapeTree.getNumChildren(), 1);
+    EXPECT_EQ ((int) p.wsshapeTree.getProperty ("a"), 1);
+    EXPECT_EQ (p.wsshapeTree.getChild (0).getType().toString(), "pt");
+    EXPECT_EQ ((int) p.wsshapeTree.getChild (0).getProperty ("x"), 2);
+    EXPECT_EQ (p.wsshapeTree.getChild (0).getNumChildren(), 0);
+    const auto& env = p.mpeData[0].envTree;
+    ASSERT_EQ (env.getNumChildren(), 1);
+    EXPECT_EQ ((int) env.getChild (0).getProperty ("y"), 4);
+}
+
 TEST (StateChunk, MalformedChunksChangeNothing)
 {
     TarnixAudioProcessor reference;

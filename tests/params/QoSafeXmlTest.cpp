@@ -1,6 +1,7 @@
 #include "params/QoSafeXml.h"
 
 #include "engine/ProcessorTestSupport.h"
+#include "params/TextBytesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace qosafexmltest
 {
+using tarnix::test::rawString;
+using tarnix::test::repeatedBytes;
+
 
 namespace
 {
@@ -32,20 +36,6 @@ juce::String nested (int depth, const juce::String& open = "<a>", const juce::St
 juce::String withLeaf (int depth)
 {
     return juce::String::repeatedString ("<a>", depth) + "<a/>" + juce::String::repeatedString ("</a>", depth);
-}
-
-// A String holding these bytes as they are, as JUCE makes one from the clipboard.
-juce::String rawString (const std::string& bytes)
-{
-    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
-}
-
-std::string repeatedBytes (const std::string& piece, int times)
-{
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
 }
 
 // A whole nest of 3000 levels in a root, its tags written with these forms of '<' and '>'.

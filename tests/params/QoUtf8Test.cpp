@@ -1,4 +1,5 @@
 #include "params/QoUtf8.h"
+#include "params/TextBytesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace qoutf8test
 {
+using tarnix::test::rawString;
+
 namespace
 {
 bool valid (const std::string& bytes)
@@ -32,12 +35,6 @@ std::string encode (char32_t c, int length)
 int shortestLength (char32_t c)
 {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// A String holding these bytes as they are, as JUCE makes one from the clipboard.
-juce::String rawString (const std::string& bytes)
-{
-    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
 }
 } // namespace
 

@@ -72,6 +72,36 @@ juce::String runChild (const char* childFilter, const std::function<void (const 
     return output;
 }
 
+// A plug-in loaded from a built bundle through JUCE's hosting, as a host loads it (child tests).
+struct LoadedPlugin
+{
+    explicit LoadedPlugin (const char* bundle)
+    {
+        if (loader.open (bundle, error))
+            instance = loader.createInstance (48000.0, 512, error);
+    }
+
+    // Our chunk, wrapped in the host state its format keeps it in; then the message loop runs.
+    void load (const juce::MemoryBlock& chunk, int settleMs)
+    {
+        juce::MemoryBlock hostState;
+        EXPECT_TRUE (hostStateFromPluginChunk (*instance, chunk, hostState, error)) << error;
+        instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+    }
+
+    std::unique_ptr<juce::XmlElement> saved()
+    {
+        juce::MemoryBlock hostState;
+        instance->getStateInformation (hostState);
+        return pluginStateFromHostState (*instance, hostState);
+    }
+
+    PluginLoader loader;
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
 TEST (CraftedChunk, IsRefusedAndTheHostProcessLives)
 {
     const auto output = runChild ("CraftedChunkChild.*", [] (const juce::File& home) {
@@ -92,24 +122,10 @@ TEST (CraftedChunkChild, DISABLED_LoadsTheChunkIntoTheVst3)
     ASSERT_GT (crafted.length(), 1'000'000);
 
     juce::ScopedJuceInitialiser_GUI gui;
-    PluginLoader loader;
-    juce::String error;
-    ASSERT_TRUE (loader.open (TARNIX_TEST_VST3, error)) << error;
-    auto instance = loader.createInstance (48000.0, 512, error);
-    ASSERT_NE (instance, nullptr) << error;
-
-    auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (500); };
-    auto load = [&] (const juce::String& text) {
-        juce::MemoryBlock hostState;
-        ASSERT_TRUE (hostStateFromPluginChunk (*instance, pluginChunkFromXmlText (text), hostState, error)) << error;
-        instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
-        settle();
-    };
-    auto saved = [&] {
-        juce::MemoryBlock hostState;
-        instance->getStateInformation (hostState);
-        return pluginStateFromHostState (*instance, hostState);
-    };
+    LoadedPlugin plugin (TARNIX_TEST_VST3);
+    ASSERT_NE (plugin.instance, nullptr) << plugin.error;
+    auto load = [&] (const juce::String& text) { plugin.load (pluginChunkFromXmlText (text), 500); };
+    auto saved = [&] { return plugin.saved(); };
 
     const auto before = saved();
     ASSERT_NE (before, nullptr);
@@ -445,24 +461,12 @@ TEST (OverlongUtf8ChunkChild, DISABLED_LoadsEachChunkIntoBothBundles)
     juce::ScopedJuceInitialiser_GUI gui;
     for (const auto* bundle : { TARNIX_TEST_VST3, TARNIX_TEST_LV2 })
     {
-        PluginLoader loader;
-        juce::String error;
-        ASSERT_TRUE (loader.open (bundle, error)) << error;
-        auto instance = loader.createInstance (48000.0, 512, error);
-        ASSERT_NE (instance, nullptr) << error;
+        LoadedPlugin plugin (bundle);
+        ASSERT_NE (plugin.instance, nullptr) << plugin.error;
+        auto& instance = plugin.instance;
         const auto format = instance->getPluginDescription().pluginFormatName;
-
-        auto load = [&] (const juce::MemoryBlock& chunk) {
-            juce::MemoryBlock hostState;
-            ASSERT_TRUE (hostStateFromPluginChunk (*instance, chunk, hostState, error)) << error;
-            instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-        };
-        auto saved = [&] {
-            juce::MemoryBlock hostState;
-            instance->getStateInformation (hostState);
-            return pluginStateFromHostState (*instance, hostState);
-        };
+        auto load = [&] (const juce::MemoryBlock& chunk) { plugin.load (chunk, 300); };
+        auto saved = [&] { return plugin.saved(); };
 
         const auto before = saved();
         ASSERT_NE (before, nullptr);

@@ -1,3 +1,4 @@
+#include "engine/ProcessorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/PresetTestSupport.h"
 #include "gui/editor/PipeWatchdog.h"
@@ -5,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 // Named per file: the test files compile in batches, which share one scope.
 namespace presetcommandstest
@@ -356,17 +355,7 @@ TEST_F (PresetCommandsTest, OverwriteAfterADropOrPasteSavesAsNewAcrossAClosedEdi
         { "drop", [&] { editor->filesDropped ({ other.getFullPathName() }, 0, 0); }, true },
         { "host restore", restore, false },
         { "host restore from the host's thread",
-          [&] {
-              std::atomic<bool> done { false };
-              std::thread host ([&] {
-                  restore();
-                  done = true;
-              });
-              while (! done.load())
-                  juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-              host.join();
-          },
-          false },
+          [&] { tarnix::test::onHostThread (restore); }, false },
     };
     for (const auto& c : fromElsewhere)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editor/PluginEditor.h"
+#include "params/TextBytesSupport.h"
 #include "platform/ScopedHomeFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 
 namespace presettest
 {
+using tarnix::test::rawString;
+
 inline std::unique_ptr<TarnixAudioProcessorEditor> openEditor (TarnixAudioProcessor& p)
 {
     return std::unique_ptr<TarnixAudioProcessorEditor> (dynamic_cast<TarnixAudioProcessorEditor*> (p.createEditor()));
@@ -68,12 +71,6 @@ inline juce::MemoryBlock utf8 (const juce::String& text)
 inline bool writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     return file.replaceWithData (bytes.getData(), bytes.getSize());
-}
-
-// A String holding these bytes as they are, as JUCE makes one from the clipboard or a drop.
-inline juce::String rawString (const std::string& bytes)
-{
-    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
 }
 
 // Files and folders named by bytes that are not well-formed UTF-8, made and removed with the C
