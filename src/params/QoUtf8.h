@@ -7,8 +7,7 @@
 
 // Text from outside (host chunks, preset files, the clipboard, the settings file, file names)
 // is checked here, on its bytes, before a juce::String is made of it. JUCE's own check lets
-// over-long forms through; its parser then decodes "C0 BC" to '<', and its one-argument String
-// constructor sizes a buffer by the decoded length but copies the raw bytes into it.
+// over-long forms through, and its parser then decodes "C0 BC" to '<'.
 namespace qo::utf8
 {
 // True for well-formed UTF-8 as the Unicode standard defines it: shortest forms only, no

@@ -1,10 +1,5 @@
 #include "platform/QoFiles.h"
 
-#include "params/QoUtf8.h"
-
-#include <cstring>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,33 +36,4 @@ bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::Memory
     return ok;
 }
 
-std::vector<FolderEntry> listFolder (const juce::File& folder)
-{
-    std::vector<FolderEntry> entries;
-    const auto parent = juce::File::addTrailingSeparator (folder.getFullPathName());
-    DIR* dir = ::opendir (parent.toRawUTF8());
-    if (dir == nullptr)
-        return entries;
-
-    while (const auto* entry = ::readdir (dir))
-    {
-        const auto length = std::strlen (entry->d_name);
-        if (std::strcmp (entry->d_name, ".") == 0 || std::strcmp (entry->d_name, "..") == 0)
-            continue;
-        const auto name = qo::utf8::toString (entry->d_name, length);
-        if (! name)
-            continue;
-
-        FolderEntry found;
-        found.file = juce::File::createFileWithoutCheckingPath (parent + *name);
-        const auto* path = found.file.getFullPathName().toRawUTF8();
-        struct stat info {};
-        found.isFolder = ::stat (path, &info) == 0 && S_ISDIR (info.st_mode);
-        found.isLink = ::lstat (path, &info) == 0 && S_ISLNK (info.st_mode);
-        found.isHidden = entry->d_name[0] == '.';
-        entries.push_back (std::move (found));
-    }
-    ::closedir (dir);
-    return entries;
-}
 } // namespace qo::files

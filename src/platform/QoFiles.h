@@ -2,11 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include <vector>
-
-// Reading files and folders that come from outside without JUCE's file helpers where those
-// go wrong on what they find: a pipe keeps a reader waiting for a writer, and a name that is
-// not well-formed UTF-8 overruns the String JUCE's directory walk copies it into.
+// Reading files that come from outside without JUCE's file helpers, which would open a pipe put
+// in a file's place and wait for a writer.
 namespace qo::files
 {
 // True for a regular file, or a link to one. Anything else (a pipe, a device, a folder) is no
@@ -18,16 +15,4 @@ bool isRegularFile (const juce::File& file);
 // or device put in its place is not read; the cap applies to the bytes read, not to a size a
 // file system reports.
 bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
-
-struct FolderEntry
-{
-    juce::File file;
-    bool isFolder = false; // a folder, or a link to one
-    bool isLink = false;
-    bool isHidden = false; // the name starts with '.'
-};
-
-// What a folder holds, in the order the file system lists it, without "." and "..". An entry
-// whose name is not well-formed UTF-8 is left out before any String is made of its name.
-std::vector<FolderEntry> listFolder (const juce::File& folder);
 } // namespace qo::files

@@ -2,7 +2,7 @@
 
 #include "gui/editor/PanelLayout.h"
 #include "gui/editor/PresetFiles.h"
-#include "platform/QoFiles.h"
+#include "params/QoUtf8.h"
 
 namespace
 {
@@ -16,29 +16,11 @@ void sortByPath (juce::Array<juce::File>& files)
     });
 }
 
-// Every folder below `folder`, hidden ones left out. Links are listed but never walked into:
-// followed links can loop without end ("loop -> ." or chains of links back to a parent).
-void collectSubFolders (const juce::File& folder, juce::Array<juce::File>& into)
+// A name that is not well-formed UTF-8 is no preset or folder of ours: it would go into the
+// menu, the state and the settings as bytes no reader accepts back.
+void dropNamesThatAreNotUtf8 (juce::Array<juce::File>& files)
 {
-    for (const auto& entry : qo::files::listFolder (folder))
-    {
-        if (! entry.isFolder || entry.isHidden)
-            continue;
-        into.add (entry.file);
-        if (! entry.isLink)
-            collectSubFolders (entry.file, into);
-    }
-}
-
-// What `folder` itself holds that is not a folder. Names that are not well-formed UTF-8 are
-// already left out: JUCE's own directory walk would copy them into a String too small for them.
-juce::Array<juce::File> filesIn (const juce::File& folder, bool withHidden)
-{
-    juce::Array<juce::File> files;
-    for (const auto& entry : qo::files::listFolder (folder))
-        if (! entry.isFolder && (withHidden || ! entry.isHidden))
-            files.add (entry.file);
-    return files;
+    files.removeIf ([] (const juce::File& f) { return ! qo::utf8::isValid (f.getFullPathName()); });
 }
 } // namespace
 
@@ -137,8 +119,9 @@ void QoMainMenuHandler::addFilesToMenu (juce::PopupMenu* menu, juce::String& fol
     const juce::File root (folder);
 
     auto addItems = [&] (juce::PopupMenu& into, juce::Array<juce::File> files) {
-        // "P.ZIP" is no preset here, as it is not for a drop or a save as. Nor is a pipe or
-        // device of that name.
+        // JUCE's directory walk matches the pattern ignoring case; "P.ZIP" is no preset here,
+        // as it is not for a drop or a save as. Nor is a pipe or device of that name.
+        dropNamesThatAreNotUtf8 (files);
         files.removeIf ([this] (const juce::File& f) {
             return ! f.getFileName().matchesWildcard (presetWildcard, false) || ! presetfiles::isRegularFile (f);
         });
@@ -155,17 +138,22 @@ void QoMainMenuHandler::addFilesToMenu (juce::PopupMenu* menu, juce::String& fol
         }
     };
 
-    juce::Array<juce::File> folders;
-    collectSubFolders (root, folders);
+    // Links are listed but never walked into: followed links can loop without end
+    // ("loop -> ." or chains of links back to a parent).
+    auto folders = root.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*",
+                                        juce::File::FollowSymlinks::no);
+    dropNamesThatAreNotUtf8 (folders);
     sortByPath (folders);
     for (const auto& sub : folders)
     {
         juce::PopupMenu subMenu;
-        addItems (subMenu, filesIn (sub, true));
+        addItems (subMenu, sub.findChildFiles (juce::File::findFiles, false, presetWildcard,
+                                               juce::File::FollowSymlinks::no));
         menu->addSubMenu (sub.getFileName(), subMenu);
     }
 
-    addItems (*menu, filesIn (root, false));
+    addItems (*menu, root.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                          presetWildcard, juce::File::FollowSymlinks::no));
 }
 
 int QoMainMenuHandler::presetSelectArrow (bool next, juce::String& currentPath, juce::String& folder)

@@ -74,8 +74,8 @@ inline bool writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 }
 
 // Files and folders named by bytes that are not well-formed UTF-8, made and removed with the C
-// library: JUCE's own directory walk (the fixtures' clean-up included) overruns its String on
-// such a name, so they are gone before the fixture's home is deleted.
+// library (a juce::File path of them would already be the checked text), so they are gone before
+// the fixture's home is deleted.
 class RawNamedEntries
 {
 public:
