@@ -17,6 +17,7 @@
 namespace hoststatethreadtest
 {
 using tarnix::test::onHostThread;
+using tarnix::test::rawValues;
 
 // A host restores and saves on a thread of its own (on Linux, JUCE's wrappers run the plug-in's
 // message thread apart from the host's threads). Meanwhile this thread runs the message loop:
@@ -40,15 +41,6 @@ juce::MemoryBlock chunkOf (const juce::XmlElement& element)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (element, block);
     return block;
-}
-
-// The plain value of every host parameter, read the way any thread may.
-std::vector<float> rawValues (TarnixAudioProcessor& p)
-{
-    std::vector<float> v;
-    for (auto& id : p.hostParamIds)
-        v.push_back (p.getValueTreeState().getRawParameterValue (id)->load());
-    return v;
 }
 
 // A saved state with every parameter at random, a name, a reversed order and the options set.

@@ -10,9 +10,19 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace tarnix::test
 {
+// The plain value of every host parameter, read the way any thread may.
+inline std::vector<float> rawValues (TarnixAudioProcessor& p)
+{
+    std::vector<float> v;
+    for (auto& id : p.hostParamIds)
+        v.push_back (p.getValueTreeState().getRawParameterValue (id)->load());
+    return v;
+}
+
 // Runs fn on a thread of its own, as a host calls from its threads (on Linux, JUCE's wrappers
 // run the plug-in's message thread apart from them), and keeps the message loop going here
 // until fn returns.

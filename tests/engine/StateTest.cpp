@@ -12,6 +12,8 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace statetest
 {
+using tarnix::test::rawValues;
+
 namespace
 {
 juce::MemoryBlock chunkOf (TarnixAudioProcessor& p)
@@ -39,14 +41,6 @@ juce::MemoryBlock chunkWithText (const juce::String& text, int lengthField = len
     out.write (utf8.getAddress(), (size_t) n);
     out.writeByte (0);
     return block;
-}
-
-std::vector<float> rawValues (TarnixAudioProcessor& p)
-{
-    std::vector<float> v;
-    for (auto& id : p.hostParamIds)
-        v.push_back (p.getValueTreeState().getRawParameterValue (id)->load());
-    return v;
 }
 
 void closeFirstRestoreWindow (TarnixAudioProcessor& p)
