@@ -37,11 +37,6 @@ private:
 };
 } // namespace
 
-bool isRegularFile (const juce::File& file)
-{
-    return qo::files::isRegularFile (file);
-}
-
 juce::String stateText (const juce::XmlElement& state)
 {
     return state.toString (juce::XmlElement::TextFormat());

@@ -15,10 +15,6 @@ constexpr juce::int64 maxArchiveBytes = 8 * 1024 * 1024;
 // The state XML as text: declaration, 60-column attribute wrap, "\r\n" line ends.
 juce::String stateText (const juce::XmlElement& state);
 
-// True for a regular file, or a link to one. Anything else (a pipe, a device, a folder) is no
-// preset: opening a pipe for reading waits for a writer.
-bool isRegularFile (const juce::File& file);
-
 // The element of an archive's first entry, or nothing: the file is missing, not a regular file
 // or too large, the archive has no entry, the entry declares or inflates to more than the XML size limit,
 // or its text is not acceptable, well-formed XML. Accepts UTF-8 and UTF-16 with a BOM.

@@ -3,6 +3,7 @@
 #include "gui/editor/PanelLayout.h"
 #include "gui/editor/PresetFiles.h"
 #include "params/QoUtf8.h"
+#include "platform/QoFiles.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ void QoMainMenuHandler::addFilesToMenu (juce::PopupMenu* menu, juce::String& fol
         // as it is not for a drop or a save as. Nor is a pipe or device of that name.
         dropNamesThatAreNotUtf8 (files);
         files.removeIf ([this] (const juce::File& f) {
-            return ! f.getFileName().matchesWildcard (presetWildcard, false) || ! presetfiles::isRegularFile (f);
+            return ! f.getFileName().matchesWildcard (presetWildcard, false) || ! qo::files::isRegularFile (f);
         });
         sortByPath (files);
         int tick = -1;

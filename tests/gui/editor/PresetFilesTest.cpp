@@ -1,5 +1,6 @@
 #include "gui/editor/PresetFiles.h"
 #include "params/QoSafeXml.h"
+#include "platform/QoFiles.h"
 #include "platform/ScopedHomeFolder.h"
 #include "gui/editor/PresetTestSupport.h"
 #include "gui/editor/PipeWatchdog.h"
@@ -317,7 +318,7 @@ TEST_F (PresetFilesTest, ReadsOnlyRegularFilesAndLinksToThem)
     {
         SCOPED_TRACE (name);
         const auto file = home.getChildFile (name);
-        EXPECT_EQ (presetfiles::isRegularFile (file), regular);
+        EXPECT_EQ (qo::files::isRegularFile (file), regular);
         std::unique_ptr<juce::XmlElement> element;
         EXPECT_FALSE (blockedOnPipe (pipe, [&] { element = presetfiles::readArchive (file); }));
         EXPECT_EQ (element != nullptr, regular);
