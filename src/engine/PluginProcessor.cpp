@@ -10,11 +10,9 @@
 
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <functional>
 #include <limits>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 namespace
 {
@@ -43,60 +41,6 @@ float largestValue (const juce::dsp::AudioBlock<float>& block) noexcept
     return m;
 }
 
-// Runs fn where the message thread's objects may be touched: on that thread, or on another
-// holding its lock, as JUCE's wrappers do for host calls. While this thread waits for the lock
-// it holds no lock of ours, so nothing the message thread runs can be waiting for it.
-// Returns false, without running fn, when the lock cannot be had: no message manager, its loop
-// stopping (a lock request is then refused for ever, and JUCE's MessageManagerLock would spin on
-// it), or no hand-over within the wait's bound. A host's UI thread, which is our message thread
-// once an editor is attached, may itself be waiting for the thread that calls: the wait is
-// given up then, and a watchdog aborts JUCE's otherwise endless wait for the lock.
-template <typename Fn>
-bool callWithMessageThreadLocked (Fn&& fn)
-{
-    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-    if (mm == nullptr)
-        return false;
-    if (mm->currentThreadHasLockedMessageManager())
-    {
-        fn();
-        return true;
-    }
-
-    juce::MessageManager::Lock lock;
-    std::mutex watchdogMutex;
-    std::condition_variable watchdogWake;
-    bool waitOver = false;
-    std::atomic<bool> gaveUp { false };
-    std::thread watchdog ([&] {
-        std::unique_lock<std::mutex> hold (watchdogMutex);
-        if (! watchdogWake.wait_for (hold, TarnixAudioProcessor::messageLockWait, [&] { return waitOver; }))
-        {
-            gaveUp = true;
-            // Harmless once the lock is held: the abort only ends a wait in progress or the next try.
-            lock.abort();
-        }
-    });
-
-    bool locked = false;
-    // A try can also fail spuriously; only a stopping loop or the watchdog ends the wait.
-    while (! (locked = lock.tryEnter()))
-        if (mm->hasStopMessageBeenSent() || gaveUp.load())
-            break;
-
-    {
-        const std::lock_guard<std::mutex> hold (watchdogMutex);
-        waitOver = true;
-    }
-    watchdogWake.notify_one();
-    watchdog.join();
-
-    if (! locked)
-        return false;
-    fn();
-    lock.exit();
-    return true;
-}
 } // namespace
 
 //==============================================================================
@@ -127,6 +71,40 @@ void TarnixAudioProcessor::OutputFade::apply (float* const* channels, int numCha
             channels[ch][i] *= g;
     }
 }
+
+//==============================================================================
+namespace
+{
+// The preset name's value. A Value's listeners hear of a change only later, from the message
+// loop; this source tells the processor at once, whoever writes it (the editor, a load, the
+// modified mark), so the copy a host's thread may save from is never behind.
+class PresetNameSource : public juce::Value::ValueSource
+{
+public:
+    PresetNameSource (const juce::var& initial, std::function<void()> changed)
+        : onChange (std::move (changed)), value (initial)
+    {
+    }
+
+    juce::var getValue() const override { return value; }
+
+    void setValue (const juce::var& newValue) override
+    {
+        if (newValue.equalsWithSameType (value))
+            return;
+        value = newValue;
+        if (onChange != nullptr)
+            onChange();
+        sendChangeMessage (false);
+    }
+
+    // An editor's value may still refer to this source after the processor is gone.
+    std::function<void()> onChange;
+
+private:
+    juce::var value;
+};
+} // namespace
 
 //==============================================================================
 TarnixAudioProcessor::BusesProperties TarnixAudioProcessor::makeBusesProperties()
@@ -172,12 +150,20 @@ TarnixAudioProcessor::TarnixAudioProcessor()
 
     readSettingFile();
 
+    presetNameValue.referTo (
+        juce::Value (new PresetNameSource (presetNameValue.getValue(), [this] { keepTextsForHostThreads(); })));
+    uistateTree.addListener (this);
+    keepTextsForHostThreads();
+
     juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 2000);
     juce::MultiTimer::startTimer (jobHandOverPoll, handOverPollMs);
 }
 
 TarnixAudioProcessor::~TarnixAudioProcessor()
 {
+    if (auto* source = dynamic_cast<PresetNameSource*> (&presetNameValue.getValueSource()))
+        source->onChange = nullptr;
+    uistateTree.removeListener (this);
     for (int id : { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, (int) jobHandOverPoll })
         juce::MultiTimer::stopTimer (id);
 }
@@ -659,24 +645,58 @@ juce::String savedPresetPath (const juce::String& path)
     return path.getNumBytesAsUTF8() <= (size_t) PluginSettingState::maxPathBytes ? path : juce::String();
 }
 
-// Written with every character an entity (at most 10 bytes for a character, 5 for a byte),
-// the longest name, order list and path still fit the gate's bounds.
+// Written with every character an entity (at most 10 bytes for a character, and 6 for a byte:
+// '"' becomes "&quot;"), the longest name, order list and path still fit the gate's bounds.
 static_assert (PluginSettingState::maxPresetNameChars * 10 <= qo::safexml::maxValueBytes);
 static_assert (ProcOrderData::maxOrderTextChars * 10 <= qo::safexml::maxValueBytes);
-static_assert (PluginSettingState::maxPathBytes * 5 <= qo::safexml::maxValueBytes);
+static_assert (PluginSettingState::maxPathBytes * 6 <= qo::safexml::maxValueBytes);
 static_assert (PluginSettingState::maxPresetNameChars + ProcOrderData::maxOrderTextChars + PluginSettingState::maxPathBytes
                <= qo::safexml::maxEntities);
 } // namespace
 
+HostStateBridge::Texts TarnixAudioProcessor::currentTexts()
+{
+    HostStateBridge::Texts texts;
+    texts.presetName = presetNameValue.toString();
+    texts.presetPath = savedPresetPath (currentPresetPath);
+    texts.order = uistateTree.getProperty ("procorder").toString();
+    texts.masterLock = qo::leadingInt (uistateTree.getProperty ("masterlock").toString());
+    texts.rndFxType = qo::leadingInt (uistateTree.getProperty ("rndopt_fxtyp").toString());
+    texts.rndMod = qo::leadingInt (uistateTree.getProperty ("rndopt_mod").toString());
+    return texts;
+}
+
+void TarnixAudioProcessor::keepTextsForHostThreads()
+{
+    hostStateBridge.keepTexts (currentTexts());
+}
+
+void TarnixAudioProcessor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
+{
+    keepTextsForHostThreads();
+}
+
+void TarnixAudioProcessor::setCurrentPresetPath (const juce::String& path)
+{
+    currentPresetPath = path;
+    keepTextsForHostThreads();
+}
+
 void TarnixAudioProcessor::saveStateToXML (juce::XmlElement& element)
+{
+    writeState (element, currentTexts());
+}
+
+void TarnixAudioProcessor::writeState (juce::XmlElement& element, const HostStateBridge::Texts& texts)
 {
     // "1.2.0" read as a number stops at the second point: 1.2 as a float.
     element.setAttribute ("pluginVersion", (double) (float) juce::String (JucePlugin_VersionString).getDoubleValue());
-    element.setAttribute ("presetName", presetNameValue.toString());
-    element.setAttribute ("lastPresetFolder", savedPresetPath (currentPresetPath));
-    element.setAttribute ("procorder", uistateTree.getProperty ("procorder").toString());
-    for (auto* option : { "masterlock", "rndopt_fxtyp", "rndopt_mod" })
-        element.setAttribute (option, qo::leadingInt (uistateTree.getProperty (option).toString()));
+    element.setAttribute ("presetName", texts.presetName);
+    element.setAttribute ("lastPresetFolder", texts.presetPath);
+    element.setAttribute ("procorder", texts.order);
+    element.setAttribute ("masterlock", texts.masterLock);
+    element.setAttribute ("rndopt_fxtyp", texts.rndFxType);
+    element.setAttribute ("rndopt_mod", texts.rndMod);
 
     for (int row = 0; row < hostParamIds.size(); ++row)
     {
@@ -748,60 +768,67 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
 
 void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    std::shared_ptr<juce::XmlElement> pending;
+    try
     {
-        const juce::ScopedLock sl (pendingHostStateLock);
-        pending = pendingHostState;
+        juce::MemoryBlock saved;
+        // A restore that could not be applied yet is what the host gave last, byte for byte.
+        if (const auto parked = hostStateBridge.parked())
+        {
+            juce::MemoryOutputStream out (saved, false);
+            const auto numBytes = parked->text.getNumBytesAsUTF8();
+            out.writeInt ((int) chunkMagic);
+            out.writeInt ((int) numBytes);
+            out.write (parked->text.toRawUTF8(), numBytes);
+            out.writeByte (0);
+        }
+        else
+        {
+            juce::XmlElement element (stateRootTag);
+            // Without the message thread's lock, its texts are those it last kept for us.
+            if (! HostStateBridge::callWithMessageThreadLocked ([&] { saveStateToXML (element); }))
+                writeState (element, hostStateBridge.keptTexts());
+            copyXmlToBinary (element, saved);
+        }
+        destData = std::move (saved);
     }
-    // A state that could not be applied yet is what the host gave last.
-    if (pending != nullptr)
+    catch (...)
     {
-        copyXmlToBinary (*pending, destData);
-        return;
+        // Out of memory: the host keeps what it had rather than a torn state.
     }
-    juce::XmlElement element (stateRootTag);
-    // The tree and the preset name are the message thread's. With no lock to be had that
-    // thread is stopping, or stuck waiting for the host's, and changes nothing meanwhile.
-    if (! callWithMessageThreadLocked ([&] { element = getXmlStateForSaveingPreset(); }))
-        element = getXmlStateForSaveingPreset();
-    copyXmlToBinary (element, destData);
 }
 
 void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto element = readStateChunk (data, sizeInBytes);
-    const bool applied = callWithMessageThreadLocked ([&] {
-        {
-            // This state supersedes one still waiting.
-            const juce::ScopedLock sl (pendingHostStateLock);
-            pendingHostState.reset();
-        }
-        if (element != nullptr)
-        {
-            loadStateFromXML (element.get(), false);
-            markHostRestore (*element);
-        }
-        juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
-    });
-    if (applied)
-        return;
-
-    // The message loop did not hand its lock over (the manager is gone or stopping, or its
-    // thread is busy or waiting for the host's): park the checked element so a save still
-    // returns it, and apply it when a message gets through.
-    // A foreign element would change nothing there, so it is not kept.
-    if (element != nullptr && element->getTagName().equalsIgnoreCase (stateRootTag))
+    try
     {
-        {
-            const juce::ScopedLock sl (pendingHostStateLock);
-            pendingHostState = std::move (element);
-        }
-        pendingStateApplier.triggerAsyncUpdate();
+        auto text = checkedChunkText (data, sizeInBytes);
+        auto element = text ? qo::safexml::parse (*text) : nullptr;
+        const bool ours = element != nullptr && element->getTagName().equalsIgnoreCase (stateRootTag);
+        const bool applied = HostStateBridge::callWithMessageThreadLocked ([&] {
+            if (element != nullptr)
+            {
+                // This state supersedes one still parked.
+                if (ours)
+                    hostStateBridge.dropParked();
+                loadStateFromXML (element.get(), false);
+                markHostRestore (*element);
+            }
+            juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+        });
+
+        // The message thread did not hand its lock over (the manager is gone or stopping, or its
+        // thread is stuck, maybe waiting for the host's): the state is parked, a save returns it,
+        // and it is applied when that thread runs. A foreign element would change nothing there.
+        if (! applied && ours)
+            hostStateBridge.park ({ std::move (element), std::move (*text) });
     }
-    juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+    catch (...)
+    {
+        // Out of memory: the state in force stays.
+    }
 }
 
-std::unique_ptr<juce::XmlElement> TarnixAudioProcessor::readStateChunk (const void* data, int sizeInBytes)
+std::optional<juce::String> TarnixAudioProcessor::checkedChunkText (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8)
         return {};
@@ -817,27 +844,20 @@ std::unique_ptr<juce::XmlElement> TarnixAudioProcessor::readStateChunk (const vo
     // Text that is not well-formed UTF-8 is refused like any other unreadable chunk.
     if (textLength == 0 || textLength > (size_t) qo::safexml::maxTextBytes)
         return {};
-    const auto checked = qo::utf8::toString (text, textLength);
-    return checked ? qo::safexml::parse (*checked) : nullptr;
+    return qo::utf8::toString (text, textLength);
 }
 
 void TarnixAudioProcessor::applyPendingHostState()
 {
-    std::shared_ptr<juce::XmlElement> pending;
-    {
-        const juce::ScopedLock sl (pendingHostStateLock);
-        pending = pendingHostState;
-    }
-    if (pending == nullptr)
+    const auto parked = hostStateBridge.parked();
+    if (parked == nullptr)
         return;
 
-    // The element stays pending while it is applied, so a save meanwhile still returns it.
-    loadStateFromXML (pending.get(), false);
-    markHostRestore (*pending);
-
-    const juce::ScopedLock sl (pendingHostStateLock);
-    if (pendingHostState == pending)
-        pendingHostState.reset();
+    // The restore stays parked while it is applied, so a save meanwhile still returns it.
+    loadStateFromXML (parked->element.get(), false);
+    markHostRestore (*parked->element);
+    juce::MultiTimer::startTimer (jobFirstRestoreWindowEnd, 300);
+    hostStateBridge.parkedApplied (parked);
 }
 
 void TarnixAudioProcessor::markHostRestore (const juce::XmlElement& element)

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/HostStateBridge.h"
 #include "engine/Tarnix_MainEngine.h"
 #include "gui/controls/QoMeter.h"
 #include "params/EnvData.h"
@@ -18,16 +19,17 @@
 #include "params/WsData.h"
 
 #include <array>
-#include <chrono>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // The object the host creates for each plug-in instance: parameter model, settings,
 // records, meters and the main engine, and the per-block audio path.
 class TarnixAudioProcessor : public juce::AudioProcessor,
                              public QoParamBase,
-                             public PluginSettingState
+                             public PluginSettingState,
+                             private juce::ValueTree::Listener
 {
 public:
     // Numbered jobs of the processor's multi-timer.
@@ -49,9 +51,6 @@ public:
 
     static constexpr int handOverPollMs = 50;
     static constexpr int presetModifiedDelayMs = 500;
-    // How long a host's restore or save off the message thread waits for that thread's lock
-    // before it falls back to keeping the state pending (a restore) or reading it directly (a save).
-    static constexpr std::chrono::milliseconds messageLockWait { 2000 };
 
     TarnixAudioProcessor();
     ~TarnixAudioProcessor() override;
@@ -83,11 +82,15 @@ public:
 
     // Any thread but the audio thread: off the message thread both hold the message thread's
     // lock, so a restore is in force when setStateInformation returns. Only when no lock can
-    // be had is a restored state kept pending; until applied it is what a save returns.
+    // be had is a restored state parked; until applied it is what a save returns. Neither
+    // lets an exception through to the host.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
-    // Applies a pending host state, if any. Message thread.
+    // Applies a parked host state, if any. Message thread.
     void applyPendingHostState();
+
+    // The preset file the state came from. Message thread.
+    void setCurrentPresetPath (const juce::String& path);
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void trigWsMode2RndRst (int mode) override;
@@ -98,7 +101,7 @@ public:
     using QoMidiLearnHandler::timerCallback;
     void rndRstFinished() override;
 
-    // The whole restorable state as one element (tag "TARNIXFREE").
+    // The whole restorable state as one element (tag "TARNIXFREE"). Message thread.
     void saveStateToXML (juce::XmlElement& element);
     juce::XmlElement getXmlStateForSaveingPreset();
     // Applies a state element: host chunk, preset or pasted text. The element stays the caller's.
@@ -185,11 +188,17 @@ private:
                        int mainOutChannels, int sideChainChannel, bool bypassed, bool playing);
     void readPlayHead (int numSamples, bool& playing);
     void runPresetModifiedMark();
-    // The checked state element in a host chunk, or nullptr when the chunk is unreadable.
-    static std::unique_ptr<juce::XmlElement> readStateChunk (const void* data, int sizeInBytes);
+    // The checked text of a host chunk, or nothing when the chunk is unreadable.
+    static std::optional<juce::String> checkedChunkText (const void* data, int sizeInBytes);
     void pollHandOvers();
     // Message thread (or its lock held): a host restore of our state marks it as from elsewhere.
     void markHostRestore (const juce::XmlElement& element);
+    // The state with the given texts; the parameters are atomics, read on any thread.
+    void writeState (juce::XmlElement& element, const HostStateBridge::Texts& texts);
+    // Message thread: the texts a save writes, as they are now, and their copy for the host's threads.
+    HostStateBridge::Texts currentTexts();
+    void keepTextsForHostThreads();
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
 
     // Time of the last parameter change that should mark the preset as modified
     // (0: none pending). Written from any thread, consumed by the poll job.
@@ -198,21 +207,8 @@ private:
     juce::uint32 lastInputLevelReportSeen = 0;
     bool stateFromElsewhere = false;
 
-    // Host state restored while the message thread's lock could not be had.
-    class PendingStateApplier : public juce::AsyncUpdater
-    {
-    public:
-        explicit PendingStateApplier (TarnixAudioProcessor& p) : owner (p) {}
-        ~PendingStateApplier() override { cancelPendingUpdate(); }
-        void handleAsyncUpdate() override { owner.applyPendingHostState(); }
-
-    private:
-        TarnixAudioProcessor& owner;
-    };
-    juce::CriticalSection pendingHostStateLock;
-    std::shared_ptr<juce::XmlElement> pendingHostState;
-    // Last, so no hand-over can be delivered once the processor starts going.
-    PendingStateApplier pendingStateApplier { *this };
+    // Last, so no parked restore can be applied once the processor starts going.
+    HostStateBridge hostStateBridge { [this] { applyPendingHostState(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnixAudioProcessor)
 };

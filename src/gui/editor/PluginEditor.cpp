@@ -267,7 +267,7 @@ void TarnixAudioProcessorEditor::pickPreset (int id)
             // The picked file becomes the current preset only when it really held our state.
             if (handOver (presetfiles::readArchive (file)))
             {
-                pluginProcessor->currentPresetPath = path;
+                pluginProcessor->setCurrentPresetPath (path);
                 pluginProcessor->setStateFromElsewhere (false);
             }
         }
@@ -374,7 +374,7 @@ void TarnixAudioProcessorEditor::finishSaveAs (const presetfiles::SaveAsTarget& 
     if (writePresetArchive (target.archive, target.entryFile.getFileName(), target.presetName))
     {
         pluginProcessor->lastSaveFolder = folder.getFullPathName();
-        pluginProcessor->currentPresetPath = target.archive.getFullPathName();
+        pluginProcessor->setCurrentPresetPath (target.archive.getFullPathName());
         pluginProcessor->setStateFromElsewhere (false);
     }
 }
@@ -406,7 +406,7 @@ void TarnixAudioProcessorEditor::initializeAllParams()
     }
 
     p.presetNameValue = "init*";
-    p.currentPresetPath = {};
+    p.setCurrentPresetPath ({});
 
     if (mainPanel != nullptr)
     {

@@ -1,0 +1,313 @@
+#include "engine/HostStateBridge.h"
+#include "engine/ProcessorTestSupport.h"
+#include "params/QoSafeXml.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+// Named per file: the test files compile in batches, which share one scope.
+namespace hoststatebridgetest
+{
+using tarnix::test::rawValues;
+
+namespace
+{
+// Runs fn on a host thread while this thread, the message thread, runs no message at all: it is
+// held, as by a host's UI thread that waits for the thread that restores.
+void whileMessageThreadHeld (const std::function<void()>& fn)
+{
+    std::thread host (fn);
+    host.join();
+}
+
+void runMessageLoop (int ms = 50)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+juce::String textOf (const juce::MemoryBlock& chunk)
+{
+    return chunk.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9)
+                               : juce::String();
+}
+
+juce::MemoryBlock chunkOf (const juce::XmlElement& element)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (element, block);
+    return block;
+}
+
+// A state of the plug-in's own making, with the given name and one parameter moved.
+juce::MemoryBlock stateNamed (const juce::String& name, double feedback)
+{
+    TarnixAudioProcessor source;
+    auto element = source.getXmlStateForSaveingPreset();
+    element.setAttribute ("presetName", name);
+    element.setAttribute ("simpl_fb", feedback);
+    return chunkOf (element);
+}
+
+float feedbackOf (TarnixAudioProcessor& p)
+{
+    return p.getValueTreeState().getRawParameterValue ("simpl_fb")->load();
+}
+
+// Every test starts with a message thread that has run since any earlier stall.
+class HostStateBridgeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        runMessageLoop (20);
+        ASSERT_FALSE (HostStateBridge::isMessageThreadStuck());
+    }
+
+    void TearDown() override { runMessageLoop (20); }
+};
+} // namespace
+
+TEST_F (HostStateBridgeTest, OffTheMessageThreadFnRunsHoldingItsLock)
+{
+    bool ran = false, lockHeld = false;
+    tarnix::test::onHostThread ([&] {
+        EXPECT_TRUE (HostStateBridge::callWithMessageThreadLocked ([&] {
+            ran = true;
+            lockHeld = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
+        }));
+    });
+    EXPECT_TRUE (ran);
+    EXPECT_TRUE (lockHeld);
+
+    // On the message thread itself it runs at once, stuck or not.
+    HostStateBridge::markMessageThreadStuck();
+    ran = false;
+    EXPECT_TRUE (HostStateBridge::callWithMessageThreadLocked ([&] { ran = true; }));
+    EXPECT_TRUE (ran);
+}
+
+// A held message thread costs the first call one wait; every later call, from any thread, gives
+// up at once until the message thread has run; then the next call waits again.
+TEST_F (HostStateBridgeTest, OneWaitPerStall)
+{
+    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
+    int ran = 0;
+    std::vector<bool> results;
+    whileMessageThreadHeld ([&] {
+        for (int call = 0; call < 5; ++call)
+            results.push_back (HostStateBridge::callWithMessageThreadLocked ([&] { ++ran; }));
+    });
+    std::thread other ([&] { results.push_back (HostStateBridge::callWithMessageThreadLocked ([&] { ++ran; })); });
+    other.join();
+
+    EXPECT_EQ (results, std::vector<bool> (6, false));
+    EXPECT_EQ (ran, 0);
+    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u);
+    EXPECT_TRUE (HostStateBridge::isMessageThreadStuck());
+
+    runMessageLoop();
+    EXPECT_FALSE (HostStateBridge::isMessageThreadStuck()) << "the message thread ran: calls wait for it again";
+    tarnix::test::onHostThread ([&] { EXPECT_TRUE (HostStateBridge::callWithMessageThreadLocked ([&] { ++ran; })); });
+    EXPECT_EQ (ran, 1);
+    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 2u);
+}
+
+// Calls that wait side by side when the stall is found all give up with the first.
+TEST_F (HostStateBridgeTest, WaitsSideBySideEndTogether)
+{
+    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
+    std::atomic<int> gaveUp { 0 };
+    std::vector<std::thread> hosts;
+    for (int i = 0; i < 4; ++i)
+        hosts.emplace_back ([&] {
+            if (! HostStateBridge::callWithMessageThreadLocked ([] {}))
+                ++gaveUp;
+        });
+    for (auto& t : hosts)
+        t.join();
+    EXPECT_EQ (gaveUp.load(), 4);
+    // Each waited at most once: none started a second wait after the stall was found.
+    EXPECT_LE (HostStateBridge::lockWaitsBegun() - waitsBefore, 4u);
+    EXPECT_GE (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u);
+}
+
+TEST_F (HostStateBridgeTest, AParkedRestoreIsDroppedOnlyOnceApplied)
+{
+    int applied = 0;
+    HostStateBridge bridge ([&] { ++applied; });
+    auto parkText = [&] (const juce::String& text) {
+        bridge.park ({ std::make_unique<juce::XmlElement> ("TARNIXFREE"), text });
+    };
+
+    parkText ("first");
+    const auto first = bridge.parked();
+    ASSERT_NE (first, nullptr);
+    parkText ("second");
+    // The first was applied while the second arrived: the second stays parked.
+    bridge.parkedApplied (first);
+    ASSERT_NE (bridge.parked(), nullptr);
+    EXPECT_EQ (bridge.parked()->text, "second");
+
+    runMessageLoop (20);
+    EXPECT_EQ (applied, 1) << "one message applies whatever is parked by then";
+    bridge.parkedApplied (bridge.parked());
+    EXPECT_EQ (bridge.parked(), nullptr);
+
+    parkText ("third");
+    bridge.dropParked();
+    EXPECT_EQ (bridge.parked(), nullptr);
+}
+
+// Eight instances restored on a host thread while the message thread is held: one wait in all,
+// each save meanwhile returns that instance's own state, and each state is in force once the
+// message thread runs.
+TEST_F (HostStateBridgeTest, EightInstancesRestoredDuringOneStall)
+{
+    constexpr int numInstances = 8;
+    std::vector<std::unique_ptr<TarnixAudioProcessor>> instances;
+    std::vector<juce::MemoryBlock> states;
+    for (int i = 0; i < numInstances; ++i)
+    {
+        instances.push_back (std::make_unique<TarnixAudioProcessor>());
+        states.push_back (stateNamed ("Instance " + juce::String (i), 0.1 + 0.1 * i));
+    }
+    const auto before = rawValues (*instances[0]);
+
+    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
+    std::vector<juce::MemoryBlock> savedMeanwhile (numInstances);
+    std::vector<std::vector<float>> valuesMeanwhile (numInstances);
+    whileMessageThreadHeld ([&] {
+        for (int i = 0; i < numInstances; ++i)
+        {
+            instances[(size_t) i]->setStateInformation (states[(size_t) i].getData(), (int) states[(size_t) i].getSize());
+            valuesMeanwhile[(size_t) i] = rawValues (*instances[(size_t) i]);
+            instances[(size_t) i]->getStateInformation (savedMeanwhile[(size_t) i]);
+        }
+    });
+    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u) << "only the first call waited";
+
+    for (int i = 0; i < numInstances; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (valuesMeanwhile[(size_t) i], before) << "not applied while the message thread is held";
+        EXPECT_TRUE (savedMeanwhile[(size_t) i] == states[(size_t) i]) << "a save meanwhile returns the host's state";
+    }
+
+    runMessageLoop();
+    for (int i = 0; i < numInstances; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (instances[(size_t) i]->presetNameValue.toString(), "Instance " + juce::String (i));
+        EXPECT_FLOAT_EQ (feedbackOf (*instances[(size_t) i]), (float) (0.1 + 0.1 * i));
+    }
+}
+
+// A save that cannot have the lock while the message thread renames the preset, moves the order
+// list and the preset path in a loop: it reads none of what that thread writes (run under
+// ThreadSanitizer), and every save is a whole state of names that thread has set.
+TEST_F (HostStateBridgeTest, ASaveThatCannotWaitReadsOnlyWhatTheMessageThreadKept)
+{
+    TarnixAudioProcessor processor;
+    const juce::StringArray names { "Dub Echo", "Tape \xc3\xa9", "Ping > Pong", "Long" + juce::String::repeatedString ("x", 200) };
+    const juce::StringArray orders { "TB:1 2 3 4 5 6", "TB:6 5 4 3 2 1", "TB:2 1 3 4 6 5" };
+    const juce::StringArray paths { "/presets/a.zip", "/presets/\xc3\xa9/b.zip", "" };
+    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
+
+    std::atomic<bool> savesDone { false };
+    std::vector<juce::MemoryBlock> saves;
+    std::thread host ([&] {
+        for (int i = 0; i < 300; ++i)
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            saves.push_back (std::move (block));
+        }
+        savesDone = true;
+    });
+    // Busy, never returning to its loop until the saves are done.
+    for (int i = 0; ! savesDone.load(); ++i)
+    {
+        processor.presetNameValue = names[i % names.size()];
+        processor.uistateTree.setProperty ("procorder", orders[i % orders.size()], nullptr);
+        processor.setCurrentPresetPath (paths[i % paths.size()]);
+        processor.uistateTree.setProperty ("masterlock", i % 2, nullptr);
+    }
+    host.join();
+    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u);
+
+    std::set<juce::String> seenNames;
+    for (const auto& save : saves)
+    {
+        const auto text = textOf (save);
+        ASSERT_TRUE (qo::safexml::isAcceptable (text)) << text.substring (0, 200);
+        const auto element = qo::safexml::parse (text);
+        ASSERT_NE (element, nullptr);
+        const auto name = element->getStringAttribute ("presetName");
+        EXPECT_TRUE (names.contains (name) || name == "Preset") << name;
+        EXPECT_TRUE (orders.contains (element->getStringAttribute ("procorder")));
+        EXPECT_TRUE (paths.contains (element->getStringAttribute ("lastPresetFolder")));
+        seenNames.insert (name);
+    }
+    EXPECT_GT (seenNames.size(), 1u) << "the saves followed the renames";
+}
+
+// What a save returns while a restore is parked passes the gate and loads back to what the
+// restore itself gives, even when the host's text holds what JUCE's writer would blow up.
+TEST_F (HostStateBridgeTest, ASaveWhileARestoreIsParkedLoadsBack)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String name;
+    };
+    const Case cases[] = {
+        { "16,000 raw e-acute in the name", juce::String::repeatedString ("\xc3\xa9", 16000) },
+        { "a name of 3,000 newlines", juce::String::repeatedString ("\n", 3000) },
+        { "a short plain name", "Dub" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TarnixAudioProcessor source;
+        auto element = source.getXmlStateForSaveingPreset();
+        element.setAttribute ("simpl_fb", 0.42);
+        auto text = element.toString (juce::XmlElement::TextFormat().singleLine());
+        text = text.replace ("presetName=\"Preset\"", "presetName=\"" + c.name + "\"");
+        ASSERT_TRUE (qo::safexml::isAcceptable (text));
+        juce::MemoryBlock chunk;
+        {
+            juce::MemoryOutputStream out (chunk, false);
+            out.writeInt (0x21324356);
+            out.writeInt ((int) text.getNumBytesAsUTF8());
+            out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            out.writeByte (0);
+        }
+
+        TarnixAudioProcessor direct;
+        direct.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+        TarnixAudioProcessor parked;
+        juce::MemoryBlock savedWhileParked;
+        HostStateBridge::markMessageThreadStuck();
+        whileMessageThreadHeld ([&] {
+            parked.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            parked.getStateInformation (savedWhileParked);
+        });
+        EXPECT_TRUE (qo::safexml::isAcceptable (textOf (savedWhileParked))) << savedWhileParked.getSize() << " bytes";
+
+        TarnixAudioProcessor reloaded;
+        reloaded.setStateInformation (savedWhileParked.getData(), (int) savedWhileParked.getSize());
+        runMessageLoop();
+        for (auto* p : { &reloaded, &parked })
+        {
+            EXPECT_EQ (rawValues (*p), rawValues (direct));
+            EXPECT_EQ (p->presetNameValue.toString(), direct.presetNameValue.toString());
+        }
+    }
+}
+} // namespace hoststatebridgetest
