@@ -22,6 +22,7 @@ set(TARNIX_THREAD_TESTS
     "^Tarnix_SecOrderPanel[.]InTheMainPanelItGetsBoundsAndNoParent$"
     # Threads of the test's own, writing or reading beside the message thread.
     "^HostStateThread[.]"
+    "^StateRoundTrip[.](EveryAcceptedStateSavedWhileParkedLoadsBack|NamesAndOrderListsOfEscapedCharacters)$"
     "^HostStateBridgeTest[.](OffTheMessageThread|OneWaitPerStall|WaitsSideBySide|EightInstances|ASaveThatCannotWait|ASaveWhileARestoreIsParked)"
     "^QoLevelMeterUnit[.]"
     "^QoLevelMeterUnitThreads[.]"

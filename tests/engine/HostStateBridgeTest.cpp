@@ -13,7 +13,9 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace hoststatebridgetest
 {
+using tarnix::test::chunkWithText;
 using tarnix::test::rawValues;
+using tarnix::test::textOf;
 
 namespace
 {
@@ -28,12 +30,6 @@ void whileMessageThreadHeld (const std::function<void()>& fn)
 void runMessageLoop (int ms = 50)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-juce::String textOf (const juce::MemoryBlock& chunk)
-{
-    return chunk.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9)
-                               : juce::String();
 }
 
 juce::MemoryBlock chunkOf (const juce::XmlElement& element)
@@ -279,14 +275,7 @@ TEST_F (HostStateBridgeTest, ASaveWhileARestoreIsParkedLoadsBack)
         auto text = element.toString (juce::XmlElement::TextFormat().singleLine());
         text = text.replace ("presetName=\"Preset\"", "presetName=\"" + c.name + "\"");
         ASSERT_TRUE (qo::safexml::isAcceptable (text));
-        juce::MemoryBlock chunk;
-        {
-            juce::MemoryOutputStream out (chunk, false);
-            out.writeInt (0x21324356);
-            out.writeInt ((int) text.getNumBytesAsUTF8());
-            out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-            out.writeByte (0);
-        }
+        const auto chunk = chunkWithText (text);
 
         TarnixAudioProcessor direct;
         direct.setStateInformation (chunk.getData(), (int) chunk.getSize());

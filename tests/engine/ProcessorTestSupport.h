@@ -23,6 +23,25 @@ inline std::vector<float> rawValues (TarnixAudioProcessor& p)
     return v;
 }
 
+// A host chunk as the plug-in frames its state: magic, length, the text and a zero byte.
+inline juce::MemoryBlock chunkWithText (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return block;
+}
+
+// The text of a host chunk.
+inline juce::String textOf (const juce::MemoryBlock& chunk)
+{
+    return chunk.getSize() > 9 ? juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9)
+                               : juce::String();
+}
+
 // Runs fn on a thread of its own, as a host calls from its threads (on Linux, JUCE's wrappers
 // run the plug-in's message thread apart from them), and keeps the message loop going here
 // until fn returns.

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -15,23 +16,8 @@ namespace stateroundtriptest
 {
 namespace
 {
-juce::MemoryBlock chunkWithText (const juce::String& text)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    const auto utf8 = text.toUTF8();
-    const int n = (int) std::strlen (utf8.getAddress());
-    out.writeInt (n);
-    out.write (utf8.getAddress(), (size_t) n);
-    out.writeByte (0);
-    return block;
-}
-
-juce::String textOf (const juce::MemoryBlock& chunk)
-{
-    return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
-}
+using tarnix::test::chunkWithText;
+using tarnix::test::textOf;
 
 // What a save writes and a restore reads back.
 struct Held
@@ -81,6 +67,32 @@ void expectSaveLoadsBack (TarnixAudioProcessor& a, const std::string& what)
     TarnixAudioProcessor c;
     c.loadStateFromXML (preset.get(), false);
     expectSameHeld (a, c, what + " (preset file)");
+}
+
+// The chunk that a holds restored while the message thread is stuck: it is parked, and a save
+// meanwhile must pass the gate and restore into a fresh instance what a holds; so must the
+// parked restore once the message thread has run.
+void expectParkedSaveLoadsBack (TarnixAudioProcessor& a, const juce::MemoryBlock& chunk, const std::string& what)
+{
+    TarnixAudioProcessor parked;
+    const auto before = heldBy (parked);
+    juce::MemoryBlock saved;
+    HostStateBridge::markMessageThreadStuck();
+    std::thread host ([&] {
+        parked.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        parked.getStateInformation (saved);
+    });
+    host.join();
+    ASSERT_EQ (heldBy (parked).values, before.values) << what << ": applied without the message thread";
+    EXPECT_TRUE (qo::safexml::isAcceptable (textOf (saved))) << what << ": a save while parked of " << saved.getSize() << " bytes";
+    TarnixAudioProcessor b;
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+    expectSameHeld (a, b, what + " (saved while parked)");
+
+    for (int i = 0; i < 100 && HostStateBridge::isMessageThreadStuck(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    expectSameHeld (a, parked, what + " (parked, then applied)");
 }
 
 // A state as the plug-in writes it (one line, as in a host chunk, or wrapped, as in a preset
@@ -151,20 +163,23 @@ public:
 
     std::mt19937 random;
 };
-} // namespace
 
-// For every generated state the gate accepts: the restored instance's own save passes the gate,
-// and restores into a fresh instance with the same parameters, name and order list. The save
-// also carries a path the editor might hold, of any length.
-TEST (StateRoundTrip, EveryAcceptedStateSavesWhatLoadsBack)
+// Every generated state the gate accepts, restored from a host chunk into a, with a path the editor
+// might hold, of any length, handed to check. Counts what is past the bounds a restore keeps.
+struct AcceptedStates
+{
+    int accepted = 0, longNames = 0, longOrders = 0, longPaths = 0;
+};
+
+template <typename Check>
+AcceptedStates forEachAcceptedState (int numCases, Check&& check)
 {
     constexpr unsigned seed = 20261214;
-    constexpr int numCases = 800;
     ValueGenerator generate (seed);
     const auto ids = TarnixAudioProcessor().hostParamIds;
 
-    int accepted = 0, longNames = 0, longOrders = 0, longPaths = 0;
-    for (int i = 0; i < numCases; ++i)
+    AcceptedStates counts;
+    for (int i = 0; i < numCases && ! ::testing::Test::HasFailure(); ++i)
     {
         const bool wrapped = generate.random() % 2 == 0;
         auto state = stateWithSlots (generate.parameters (ids), wrapped);
@@ -174,27 +189,57 @@ TEST (StateRoundTrip, EveryAcceptedStateSavesWhatLoadsBack)
         const auto path = generate.path();
         if (! qo::safexml::isAcceptable (text))
             continue;
-        ++accepted;
+        ++counts.accepted;
         if (const auto element = qo::safexml::parse (text))
         {
-            longNames += element->getStringAttribute ("presetName").length() > PluginSettingState::maxPresetNameChars;
-            longOrders += element->getStringAttribute ("procorder").length() > ProcOrderData::maxOrderTextChars;
+            counts.longNames += element->getStringAttribute ("presetName").length() > PluginSettingState::maxPresetNameChars;
+            counts.longOrders += element->getStringAttribute ("procorder").length() > ProcOrderData::maxOrderTextChars;
         }
-        longPaths += path.getNumBytesAsUTF8() > (size_t) PluginSettingState::maxPathBytes;
+        counts.longPaths += path.getNumBytesAsUTF8() > (size_t) PluginSettingState::maxPathBytes;
 
         TarnixAudioProcessor a;
         const auto chunk = chunkWithText (text);
         a.setStateInformation (chunk.getData(), (int) chunk.getSize());
         a.currentPresetPath = path;
-        expectSaveLoadsBack (a, "case " + std::to_string (i) + ": " + text.substring (0, 200).toStdString());
-        if (HasFailure())
-            return;
+        check (a, chunk, "case " + std::to_string (i) + ": " + text.substring (0, 200).toStdString());
     }
-    // Enough accepted states, and among them names, order lists and paths past what is kept.
-    EXPECT_GT (accepted, numCases / 4);
-    EXPECT_GT (longNames, 20);
-    EXPECT_GT (longOrders, 20);
-    EXPECT_GT (longPaths, 20);
+    return counts;
+}
+
+// Enough accepted states, and among them names, order lists and paths past what is kept.
+void expectEnoughOfEachKind (const AcceptedStates& counts, int numCases)
+{
+    EXPECT_GT (counts.accepted, numCases / 4);
+    EXPECT_GT (counts.longNames, numCases / 40);
+    EXPECT_GT (counts.longOrders, numCases / 40);
+    EXPECT_GT (counts.longPaths, numCases / 40);
+}
+} // namespace
+
+// For every generated state the gate accepts: the restored instance's own save passes the gate,
+// and restores into a fresh instance with the same parameters, name and order list.
+TEST (StateRoundTrip, EveryAcceptedStateSavesWhatLoadsBack)
+{
+    constexpr int numCases = 800;
+    expectEnoughOfEachKind (forEachAcceptedState (numCases, [] (auto& a, auto&, const std::string& what) {
+                                expectSaveLoadsBack (a, what);
+                            }),
+                            numCases);
+}
+
+// The same states restored while the message thread is stuck. Fewer under ThreadSanitizer, which
+// runs this test for its host threads and is many times slower.
+TEST (StateRoundTrip, EveryAcceptedStateSavedWhileParkedLoadsBack)
+{
+#if defined(__SANITIZE_THREAD__)
+    constexpr int numCases = 100;
+#else
+    constexpr int numCases = 800;
+#endif
+    expectEnoughOfEachKind (forEachAcceptedState (numCases, [] (auto& a, auto& chunk, const std::string& what) {
+                                expectParkedSaveLoadsBack (a, chunk, what);
+                            }),
+                            numCases);
 }
 
 // A megabyte of characters that JUCE's writer turns into entities of 4 to 6 bytes, in the name
@@ -245,6 +290,7 @@ TEST (StateRoundTrip, NamesAndOrderListsOfEscapedCharacters)
                                     isName ? "TB:1 2 3 4 5 6" : given, {});
             const auto chunk = chunkWithText (text);
             a.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            expectParkedSaveLoadsBack (a, chunk, what);
         }
         const auto feedback = a.getValueTreeState().getRawParameterValue ("simpl_fb")->load();
         EXPECT_EQ (feedback, c.applied ? 0.25f : defaultFeedback) << what;
