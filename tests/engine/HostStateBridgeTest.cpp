@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sys/resource.h>
 
 // Named per file: the test files compile in batches, which share one scope.
 namespace hoststatebridgetest
@@ -300,3 +304,74 @@ TEST_F (HostStateBridgeTest, ASaveWhileARestoreIsParkedLoadsBack)
     }
 }
 } // namespace hoststatebridgetest
+
+// The sanitizers reserve far more address space than a limit on it would leave them.
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+namespace hoststatebridgetest
+{
+namespace
+{
+long addressSpaceInUse()
+{
+    std::ifstream status ("/proc/self/status");
+    std::string line;
+    while (std::getline (status, line))
+        if (line.rfind ("VmSize:", 0) == 0)
+            return std::stol (line.substr (7)) * 1024;
+    return 0;
+}
+
+// No thread can be started (the address space is used up): the wait for the message thread
+// cannot be bounded, so the restore is parked at once, and nothing is thrown into the host.
+// Returns the child's exit code: 0 when all holds.
+int restoreWithNoThreadToBeHad()
+{
+    TarnixAudioProcessor processor;
+    const auto chunk = stateNamed ("Parked", 0.75);
+    const auto before = rawValues (processor);
+    std::atomic<bool> go { false };
+    int outcome = 0;
+    juce::MemoryBlock saved;
+    std::thread host ([&] {
+        std::vector<char> warmUp (1 << 20, 1); // this thread's heap, before the limit
+        while (! go.load())
+            std::this_thread::yield();
+        try
+        {
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            processor.getStateInformation (saved);
+            outcome = 1;
+        }
+        catch (...)
+        {
+            outcome = 2;
+        }
+    });
+    // Threads started from now on ask for a stack larger than what is left.
+    pthread_attr_t attributes;
+    pthread_attr_init (&attributes);
+    pthread_attr_setstacksize (&attributes, 16 << 20);
+    pthread_setattr_default_np (&attributes);
+    rlimit limit {};
+    limit.rlim_cur = (rlim_t) addressSpaceInUse() + (6 << 20);
+    limit.rlim_max = RLIM_INFINITY;
+    if (setrlimit (RLIMIT_AS, &limit) != 0)
+        return 3;
+    go = true;
+    host.join();
+    if (outcome != 1)
+        return 10 + outcome;
+    if (! (saved == chunk) || rawValues (processor) != before)
+        return 4;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    return processor.presetNameValue.toString() == "Parked" ? 0 : 5;
+}
+} // namespace
+
+TEST (HostStateBridgeDeathTest, WithNoThreadToBeHadARestoreIsParkedAndNothingThrows)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::_Exit (restoreWithNoThreadToBeHad()), ::testing::ExitedWithCode (0), "");
+}
+} // namespace hoststatebridgetest
+#endif
