@@ -1,7 +1,7 @@
 #include "params/PluginSettingState.h"
 
-#include "params/QoUtf8.h"
 #include "platform/QoFolders.h"
+#include "platform/QoUtf8.h"
 
 #include <cmath>
 #include <utility>
@@ -49,10 +49,10 @@ float PluginSettingState::clampedScaleFactor (double scale) noexcept
 
 void PluginSettingState::readSettingFile()
 {
-    appProperties.setStorageParameters (qo::folders::settingsFileOptions());
+    settingsFiles.setStorageParameters (qo::folders::settingsFileOptions());
 
     // A missing, unreadable or refused file gives an empty set: every key takes its default.
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = settingsFiles.getUserSettings();
     if (settings == nullptr)
         return;
 
@@ -89,10 +89,10 @@ void PluginSettingState::readSettingFile()
 void PluginSettingState::updateAndSaveSettingFile()
 {
     // Nothing to write to before the settings have been read.
-    if (appProperties.getStorageParameters().applicationName.isEmpty())
+    if (settingsFiles.getStorageParameters().applicationName.isEmpty())
         return;
 
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = settingsFiles.getUserSettings();
     if (settings == nullptr)
         return;
 
@@ -113,7 +113,7 @@ void PluginSettingState::updateAndSaveSettingFile()
 
     // Saves now (cancelling the delayed automatic save) only when something changed. A failed
     // save is not reported; the set stays marked and the next save tries again.
-    appProperties.saveIfNeeded();
+    settingsFiles.saveIfNeeded();
 }
 
 juce::File PluginSettingState::getFolderChooserStartLocation() const

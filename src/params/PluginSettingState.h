@@ -51,7 +51,7 @@ public:
     static constexpr int maxPresetNameChars = 256;
     static constexpr int maxPathBytes = 4096;
 
-    QoSettingsFiles appProperties;
+    QoSettingsFiles settingsFiles;
     // The three flags are atomic: state loads, host automation and the audio path may run
     // on other threads than the message thread.
     std::atomic<bool> playHeadPassed { false };

@@ -1,6 +1,6 @@
 #include "params/QoSafeXml.h"
 
-#include "params/QoUtf8.h"
+#include "platform/QoUtf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +20,10 @@ namespace
 // the text (a raw '<' in an attribute value) and where the parser would never return, the
 // text is refused instead. It also counts what makes the parser slow: elements, attributes,
 // entity references and the length of each attribute value.
-class DepthWalk
+class LimitsWalk
 {
 public:
-    DepthWalk (const char* textToRead, size_t numBytes) : s (textToRead), n (numBytes) {}
+    LimitsWalk (const char* textToRead, size_t numBytes) : s (textToRead), n (numBytes) {}
 
     // The deepest element level, or -1 when the text is refused.
     int run()
@@ -432,7 +432,7 @@ bool withinLimits (const juce::String& text)
         return false;
     if (declaresDtd (utf8, numBytes))
         return false;
-    const auto deepest = DepthWalk (utf8, numBytes).run();
+    const auto deepest = LimitsWalk (utf8, numBytes).run();
     return deepest >= 0 && deepest <= maxDepth;
 }
 } // namespace

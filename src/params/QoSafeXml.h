@@ -16,7 +16,8 @@ constexpr int maxDepth = 32;
 // JUCE's parser grows an attribute value by an exact-size copy for every entity and every run
 // of text between two entities, so a value costs about its pieces times its length (seconds
 // for a few MiB of entities). Our own values are short: a name, an order list, a path (at most
-// 4096 bytes, 20 KiB once every byte is written as an entity), a 5.5 KB envelope table.
+// 4096 bytes, 24 KiB once every byte is written as an entity: '"' becomes &quot;, 6 bytes), a
+// 5.5 KB envelope table.
 constexpr int maxValueBytes = 32 * 1024;
 // Entity references in the whole text, in values and in character data: with the value length
 // above it bounds those copies. Our own state holds at most a path's and a name's worth.

@@ -4,13 +4,10 @@
 
 #include <memory>
 
-// The per-user settings file and its all-users twin (the fallback), kept as
-// juce::ApplicationProperties keeps them, except that JUCE's PropertiesFile, which parses its
-// file itself and with no limits, only ever reads a file whose bytes passed the checks every
-// text from outside passes: a regular file, well-formed UTF-8, XML the gate accepts. A file
-// that fails them counts as absent: its set starts empty and the file is left as it is until
-// a setting changes, when a complete file of ours replaces it. The all-users file is never
-// written. Message thread only.
+// The per-user settings file, with the all-users one as its fallback (never written). JUCE's
+// PropertiesFile parses its file itself, with no limits, so it only gets a file that passed the
+// checks every outside text passes; any other counts as absent until a setting changes and a
+// file of ours replaces it. Message thread only.
 class QoSettingsFiles
 {
 public:

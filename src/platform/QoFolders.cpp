@@ -1,6 +1,6 @@
 #include "platform/QoFolders.h"
 
-#include "params/QoUtf8.h"
+#include "platform/QoUtf8.h"
 
 #include <algorithm>
 #include <cstdlib>
