@@ -28,9 +28,26 @@ constexpr int maxEntities = 8192;
 // CDATA sections count as elements: each becomes one in the parsed tree.
 constexpr int maxElements = 1024;
 constexpr int maxAttributes = 4096;
+// The pool compares names as it inserts them, so thousands of long names that share a prefix
+// cost that prefix at every step (100 to 300 ms for names of 1 to 4 KB). Ours are 20 bytes at
+// most, a test holds every name we write to this bound.
+constexpr int maxNameBytes = 64;
 
-// True when the text is within the size, nesting and count limits above and declares no DOCTYPE.
-bool isAcceptable (const juce::String& text);
+// What a reader holds a text to. The state's bounds above, unless a reader of another kind of
+// text sets its own (the settings file, whose paths may be entities from end to end).
+struct Limits
+{
+    int textBytes = maxTextBytes;
+    int depth = maxDepth;
+    int valueBytes = maxValueBytes;
+    int entities = maxEntities;
+    int elements = maxElements;
+    int attributes = maxAttributes;
+    int nameBytes = maxNameBytes;
+};
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+// True when the text is within the limits and declares no DOCTYPE.
+bool isAcceptable (const juce::String& text, const Limits& limits = {});
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits = {});
 } // namespace qo::safexml
