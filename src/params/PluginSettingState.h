@@ -23,7 +23,8 @@ public:
     // Called once, at the end of the processor's construction.
     void readSettingFile();
 
-    // Writes the ten keys from the members and saves the file when any of them changed.
+    // Writes the ten keys from the members and saves the file when any of them changed; the
+    // file then holds nothing else, and what it holds passes its own reader.
     void updateAndSaveSettingFile();
 
     // Lets the user pick the main preset folder; the choice is stored and saved.
@@ -31,7 +32,7 @@ public:
 
     // What the folder chooser's callback does with its result. A dismissed chooser gives an
     // empty file, which changes nothing: the user's folder must not be replaced by "". Nor does
-    // a path that is not well-formed UTF-8.
+    // a path that is not well-formed UTF-8, or longer than maxPathBytes.
     void applyPresetFolderChoice (const juce::File& chosen);
 
     // Where the folder chooser starts: the folder that holds the current preset folder.
