@@ -31,20 +31,21 @@ constexpr const char* keyNames[] = { "presetLocation", "presetLocation_fxunit", 
                                      "window_width", "window_height", "window_scalefactor", "resize_rightcorner" };
 static_assert (std::size (keyNames) == numKeys);
 
-// The settings file's own bounds, which everything written keeps to: one element with two
-// attributes for each key; the numbers and switches are plain ASCII, and JUCE's writer turns at
-// most every byte of a folder path into an entity of up to 6 bytes ('"' is &quot;). Five paths
-// of 'é' take more entities than a state may hold.
+// Everything written keeps to the file's own bounds: one element with two attributes for each
+// key; the numbers and switches are plain ASCII, and JUCE's writer turns at most every byte of a
+// folder path into an entity of up to 6 bytes ('"' is &quot;). Five paths of 'é' take more
+// entities than a state may hold; the whole file stays far below a state's size.
 constexpr int entityBytesPerByte = 6;
-constexpr qo::safexml::Limits settingsFileLimits = [] {
+constexpr qo::safexml::Limits fileLimits = [] {
     qo::safexml::Limits limits;
+    limits.textBytes = 256 * 1024;
     limits.entities = std::max (qo::safexml::maxEntities, numFolderKeys * PluginSettingState::maxPathBytes);
     return limits;
 }();
-static_assert (numFolderKeys * PluginSettingState::maxPathBytes <= settingsFileLimits.entities);
-static_assert (PluginSettingState::maxPathBytes * entityBytesPerByte <= settingsFileLimits.valueBytes);
-static_assert (1 + numKeys <= settingsFileLimits.elements && 2 * numKeys <= settingsFileLimits.attributes);
-static_assert (numKeys * (PluginSettingState::maxPathBytes * entityBytesPerByte + 100) <= settingsFileLimits.textBytes);
+static_assert (numFolderKeys * PluginSettingState::maxPathBytes <= fileLimits.entities);
+static_assert (PluginSettingState::maxPathBytes * entityBytesPerByte <= fileLimits.valueBytes);
+static_assert (1 + numKeys <= fileLimits.elements && 2 * numKeys <= fileLimits.attributes);
+static_assert (numKeys * (PluginSettingState::maxPathBytes * entityBytesPerByte + 100) <= fileLimits.textBytes);
 
 // True when the per-user set or its all-users fallback holds the key.
 bool hasStoredKey (const juce::PropertySet& settings, juce::StringRef key)
@@ -64,6 +65,8 @@ bool isKeptFolder (const juce::String& path)
            && (path.isEmpty() || path.startsWithChar ('/'));
 }
 } // namespace
+
+const qo::safexml::Limits PluginSettingState::settingsFileLimits = fileLimits;
 
 PluginSettingState::PluginSettingState()
     : presetLocation_fxunit (qo::folders::fxUnitPresetFolder().getFullPathName()),
@@ -90,7 +93,7 @@ float PluginSettingState::clampedScaleFactor (double scale) noexcept
 void PluginSettingState::readSettingFile()
 {
     settingsFiles.setStorageParameters ({ qo::folders::settingsFileOptions(), qo::folders::userSettingsFile(),
-                                          qo::folders::commonSettingsFile(), settingsFileLimits });
+                                          qo::folders::commonSettingsFile(), fileLimits });
 
     // A missing, unreadable or refused file gives an empty set: every key takes its default.
     auto* settings = settingsFiles.getUserSettings();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/QoMidiLearnHandler.h"
+#include "params/QoSafeXml.h"
 #include "params/QoSettingsFiles.h"
 #include "platform/QoChooserSlot.h"
 
@@ -51,6 +52,11 @@ public:
     // refused. A file name has at most 255 bytes; a path at most 4096 (PATH_MAX on Linux).
     static constexpr int maxPresetNameChars = 256;
     static constexpr int maxPathBytes = 4096;
+
+    // What the settings file's reader allows: the gate's bounds, but 256 KiB in all and room for
+    // every folder path written as entities end to end. What is written is held to them at
+    // compile time.
+    static const qo::safexml::Limits settingsFileLimits;
 
     QoSettingsFiles settingsFiles;
     // The three flags are atomic: state loads, host automation and the audio path may run

@@ -649,4 +649,21 @@ TEST_F (PluginSettingStateTest, RefusedFileIsKeptUnderAFreeNameBeforeItIsReplace
     EXPECT_EQ (fileBytes (earlier), "kept before");
     EXPECT_EQ (folderEntries(), "Tarnix free.ini|Tarnix free.ini.refused-1|Tarnix free.ini.refused-2|Tarnix free.ini.refused-3");
 }
+
+// The file's reader has bounds of its own: 256 KiB in all (ours holds at most about 120 KiB).
+TEST_F (PluginSettingStateTest, FileIsReadUpToItsOwnSizeBound)
+{
+    constexpr size_t bound = 256 * 1024;
+    for (const size_t extra : { 0u, 1u })
+    {
+        SCOPED_TRACE (extra);
+        const auto start = props ({ { "window_scalefactor", "3" } });
+        const std::string end = "<!---->";
+        writeSettings (start + std::string (bound - start.size() - end.size() + extra, ' ') + end);
+        ASSERT_EQ (settingsFile().getSize(), (juce::int64) (bound + extra));
+        PluginSettingState settings;
+        settings.readSettingFile();
+        EXPECT_FLOAT_EQ (settings.window_scalefactor, extra == 0 ? 3.0f : 1.0f);
+    }
+}
 } // namespace pluginsettingstatetest

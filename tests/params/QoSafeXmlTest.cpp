@@ -430,6 +430,7 @@ TEST (QoSafeXml, EveryNameOfOursFitsTheNameBound)
     {
         const char* what;
         juce::String text;
+        qo::safexml::Limits limits {};
     };
     std::vector<Text> texts;
 
@@ -451,13 +452,14 @@ TEST (QoSafeXml, EveryNameOfOursFitsTheNameBound)
 
     processor.window_scalefactor = 1.5f;
     processor.updateAndSaveSettingFile();
-    texts.push_back ({ "settings file", processor.settingsFiles.getUserSettings()->getFile().loadFileAsString() });
+    texts.push_back ({ "settings file", processor.settingsFiles.getUserSettings()->getFile().loadFileAsString(),
+                       PluginSettingState::settingsFileLimits });
 
     juce::StringArray names;
     for (const auto& t : texts)
     {
         SCOPED_TRACE (t.what);
-        EXPECT_NE (qo::safexml::parse (t.text), nullptr);
+        EXPECT_NE (qo::safexml::parse (t.text, t.limits), nullptr);
         const auto element = juce::parseXML (t.text);
         ASSERT_NE (element, nullptr);
         const auto before = names.size();
