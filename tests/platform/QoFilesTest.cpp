@@ -6,17 +6,7 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace qofilestest
 {
-namespace
-{
-class QoFilesTest : public ::testing::Test
-{
-protected:
-    qo::test::ScopedHomeFolder scopedHome;
-    const juce::File& home = scopedHome.home;
-
-    void SetUp() override { ASSERT_TRUE (scopedHome.created); }
-};
-} // namespace
+using QoFilesTest = qo::test::HomeFolderTest;
 
 // The first free name from 1 up gets the file's bytes; taken names, files or folders, are
 // skipped and keep theirs; the file itself stays where it was.

@@ -18,14 +18,7 @@ using qo::test::ScopedEnv;
 
 namespace
 {
-class QoFoldersTest : public ::testing::Test
-{
-protected:
-    qo::test::ScopedHomeFolder scopedHome;
-    const juce::File& home = scopedHome.home;
-
-    void SetUp() override { ASSERT_TRUE (scopedHome.created); }
-};
+using QoFoldersTest = qo::test::HomeFolderTest;
 } // namespace
 
 #if ! JUCE_MAC
