@@ -121,6 +121,50 @@ juce::String distinctChildren()
     return children;
 }
 
+// A name of exactly `bytes` bytes that shares all but its last three letters with every other
+// name of that length: JUCE's string pool compares the shared part at every insert and lookup.
+juce::String sharedPrefixName (int i, int bytes)
+{
+    juce::String suffix;
+    for (int k = 0; k < 3; ++k, i /= 26)
+        suffix << juce::String::charToString ((juce::juce_wchar) ('a' + i % 26));
+    return "n" + juce::String::repeatedString ("p", bytes - 4) + suffix;
+}
+
+std::function<juce::String (int)> sharedPrefixTags (int bytes)
+{
+    return [bytes] (int i) { return "<" + sharedPrefixName (i, bytes) + "/>"; };
+}
+
+std::function<juce::String (int)> sharedPrefixAttributes (int bytes)
+{
+    return [bytes] (int i) { return sharedPrefixName (i, bytes) + "=\"\" "; };
+}
+
+// The four envelope children, each with `count` attributes of shared-prefix names.
+juce::String envelopeAttributes (int count, int bytes)
+{
+    juce::String children;
+    int name = 0;
+    for (int unit = 1; unit <= 4; ++unit)
+    {
+        children << "<mpe" << unit;
+        for (int a = 0; a < count; ++a)
+            children << " " << sharedPrefixName (name++, bytes) << "=\"0\"";
+        children << "/>";
+    }
+    return children;
+}
+
+// Points of a waveshaper curve, each with three attributes of shared-prefix names.
+std::function<juce::String (int)> pointsWithSharedPrefixAttributes (int bytes)
+{
+    return [bytes] (int i) {
+        return "<p " + sharedPrefixName (3 * i, bytes) + "=\"0\" " + sharedPrefixName (3 * i + 1, bytes) + "=\"0\" "
+               + sharedPrefixName (3 * i + 2, bytes) + "=\"0\"/>";
+    };
+}
+
 juce::String points (const char* tag, int count)
 {
     return juce::String ("<") + tag + ">"
@@ -199,6 +243,23 @@ const std::vector<Shape>& shapes()
         { "bound: CDATA sections", [] { return filled (Where::children, repeat ("<![CDATA[" + juce::String::repeatedString ("x", 8000) + "]]>"), qo::safexml::maxElements - 1); } },
         { "bound: wsshape points", [] { return filled (Where::children, repeat (""), 0, points ("wsshape", qo::safexml::maxElements - 2)); } },
         { "bound: mpe1 to mpe4 points", [] { return filled (Where::children, repeat (""), 0, envelopePoints()); } },
+        // Long names that share a prefix, within every count: each insert into the string pool
+        // compares the prefix, and again when wsshape and mpe1..mpe4 become value trees.
+        { "wsshape children, 4000-byte shared-prefix tags", [] { return filled (Where::children, sharedPrefixTags (4000), qo::safexml::maxElements - 2, "<wsshape>", "</wsshape>"); } },
+        { "root attributes, 2000-byte shared-prefix names", [] { return filled (Where::rootTag, sharedPrefixAttributes (2000), 2000); } },
+        { "mpe1 to mpe4 attributes, 1000-byte shared-prefix names", [] { return filled (Where::children, repeat (""), 0, envelopeAttributes (990, 1000)); } },
+        { "root children, 4000-byte shared-prefix tags", [] { return filled (Where::children, sharedPrefixTags (4000), qo::safexml::maxElements - 1); } },
+        { "root attributes, 1000-byte shared-prefix names", [] { return filled (Where::rootTag, sharedPrefixAttributes (1000), qo::safexml::maxAttributes - 200); } },
+        { "wsshape attributes, 1000-byte shared-prefix names", [] { return filled (Where::children, sharedPrefixAttributes (1000), qo::safexml::maxAttributes - 200, "<wsshape ", "/>"); } },
+        { "wsshape points, 1300-byte shared-prefix attribute names", [] { return filled (Where::children, pointsWithSharedPrefixAttributes (1300), qo::safexml::maxElements - 2, "<wsshape>", "</wsshape>"); } },
+        { "mpe1 children, 4000-byte shared-prefix tags", [] { return filled (Where::children, sharedPrefixTags (4000), qo::safexml::maxElements - 2, "<mpe1>", "</mpe1>"); } },
+        // The same shapes with every name at the gate's name bound.
+        { "bound: wsshape children, shared-prefix tags", [] { return filled (Where::children, sharedPrefixTags (qo::safexml::maxNameBytes), qo::safexml::maxElements - 2, "<wsshape>", "</wsshape>"); } },
+        { "bound: root attributes, shared-prefix names", [] { return filled (Where::rootTag, sharedPrefixAttributes (qo::safexml::maxNameBytes), qo::safexml::maxAttributes - 200); } },
+        { "bound: wsshape attributes, shared-prefix names", [] { return filled (Where::children, sharedPrefixAttributes (qo::safexml::maxNameBytes), qo::safexml::maxAttributes - 200, "<wsshape ", "/>"); } },
+        { "bound: mpe1 to mpe4 attributes, shared-prefix names", [] { return filled (Where::children, repeat (""), 0, envelopeAttributes ((qo::safexml::maxAttributes - 200) / 4, qo::safexml::maxNameBytes)); } },
+        { "bound: mpe1 to mpe4 shared-prefix names, the rest text", [] { return filled (Where::children, repeat ("x"), -1, envelopeAttributes ((qo::safexml::maxAttributes - 200) / 4, qo::safexml::maxNameBytes)); } },
+        { "bound: wsshape points, shared-prefix attribute names", [] { return filled (Where::children, pointsWithSharedPrefixAttributes (qo::safexml::maxNameBytes), qo::safexml::maxElements - 2, "<wsshape>", "</wsshape>"); } },
     };
     return all;
 }

@@ -4,7 +4,7 @@
 #include "gui/editor/PluginEditor.h"
 #include "params/QoSafeXml.h"
 #include "params/QoTextInt.h"
-#include "params/QoUtf8.h"
+#include "platform/QoUtf8.h"
 
 #include <algorithm>
 

@@ -1,13 +1,52 @@
 #include "params/PluginSettingState.h"
 
-#include "params/QoUtf8.h"
 #include "platform/QoFolders.h"
+#include "platform/QoUtf8.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
 {
+// The keys in file order: the folder paths, then numbers and switches. Nothing else is written.
+enum Key
+{
+    presetLocationKey,
+    fxUnitFolderKey,
+    waveshaperFolderKey,
+    stepLfoFolderKey,
+    mpeFolderKey,
+    openGlKey,
+    windowWidthKey,
+    windowHeightKey,
+    scaleFactorKey,
+    cornerResizerKey,
+    numKeys
+};
+constexpr int numFolderKeys = openGlKey;
+constexpr const char* keyNames[] = { "presetLocation", "presetLocation_fxunit", "presetLocation_ws",
+                                     "presetLocation_steplfo", "presetLocation_mpe", "openglonoff",
+                                     "window_width", "window_height", "window_scalefactor", "resize_rightcorner" };
+static_assert (std::size (keyNames) == numKeys);
+
+// Everything written keeps to the file's own bounds: one element with two attributes for each
+// key; the numbers and switches are plain ASCII, and JUCE's writer turns at most every byte of a
+// folder path into an entity of up to 6 bytes ('"' is &quot;). Five paths of 'é' take more
+// entities than a state may hold; the whole file stays far below a state's size.
+constexpr int entityBytesPerByte = 6;
+constexpr qo::safexml::Limits fileLimits = [] {
+    qo::safexml::Limits limits;
+    limits.textBytes = 256 * 1024;
+    limits.entities = std::max (qo::safexml::maxEntities, numFolderKeys * PluginSettingState::maxPathBytes);
+    return limits;
+}();
+static_assert (numFolderKeys * PluginSettingState::maxPathBytes <= fileLimits.entities);
+static_assert (PluginSettingState::maxPathBytes * entityBytesPerByte <= fileLimits.valueBytes);
+static_assert (1 + numKeys <= fileLimits.elements && 2 * numKeys <= fileLimits.attributes);
+static_assert (numKeys * (PluginSettingState::maxPathBytes * entityBytesPerByte + 100) <= fileLimits.textBytes);
+
 // True when the per-user set or its all-users fallback holds the key.
 bool hasStoredKey (const juce::PropertySet& settings, juce::StringRef key)
 {
@@ -18,12 +57,16 @@ bool hasStoredKey (const juce::PropertySet& settings, juce::StringRef key)
     return fallback != nullptr && fallback->containsKey (key);
 }
 
-// A stored folder path longer than any real one is no folder: the default stays instead.
-bool fitsAsPath (const juce::String& path)
+// A folder path the file keeps: no longer than any real one, and absolute (or empty, for none).
+// JUCE's writer stores a value that reads as XML as elements, nested as deep as it goes.
+bool isKeptFolder (const juce::String& path)
 {
-    return path.getNumBytesAsUTF8() <= (size_t) PluginSettingState::maxPathBytes;
+    return path.getNumBytesAsUTF8() <= (size_t) PluginSettingState::maxPathBytes
+           && (path.isEmpty() || path.startsWithChar ('/'));
 }
 } // namespace
+
+const qo::safexml::Limits PluginSettingState::settingsFileLimits = fileLimits;
 
 PluginSettingState::PluginSettingState()
     : presetLocation_fxunit (qo::folders::fxUnitPresetFolder().getFullPathName()),
@@ -49,33 +92,34 @@ float PluginSettingState::clampedScaleFactor (double scale) noexcept
 
 void PluginSettingState::readSettingFile()
 {
-    appProperties.setStorageParameters (qo::folders::settingsFileOptions());
+    settingsFiles.setStorageParameters ({ qo::folders::settingsFileOptions(), qo::folders::userSettingsFile(),
+                                          qo::folders::commonSettingsFile(), fileLimits });
 
     // A missing, unreadable or refused file gives an empty set: every key takes its default.
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = settingsFiles.getUserSettings();
     if (settings == nullptr)
         return;
 
     // An empty stored text is kept: the default applies only when no file has the key.
-    const auto storedLocation = settings->getValue ("presetLocation");
-    presetLocation.setValue (hasStoredKey (*settings, "presetLocation") && fitsAsPath (storedLocation)
+    const auto storedLocation = settings->getValue (keyNames[presetLocationKey]);
+    presetLocation.setValue (hasStoredKey (*settings, keyNames[presetLocationKey]) && isKeptFolder (storedLocation)
                                  ? storedLocation
                                  : qo::folders::presetRootFolder().getFullPathName());
 
-    for (auto [key, folder] : { std::pair { "presetLocation_fxunit", &presetLocation_fxunit },
-                                std::pair { "presetLocation_ws", &presetLocation_ws },
-                                std::pair { "presetLocation_steplfo", &presetLocation_steplfo },
-                                std::pair { "presetLocation_mpe", &presetLocation_mpe } })
-        if (const auto stored = settings->getValue (key, *folder); fitsAsPath (stored))
+    for (auto [key, folder] : { std::pair { fxUnitFolderKey, &presetLocation_fxunit },
+                                std::pair { waveshaperFolderKey, &presetLocation_ws },
+                                std::pair { stepLfoFolderKey, &presetLocation_steplfo },
+                                std::pair { mpeFolderKey, &presetLocation_mpe } })
+        if (const auto stored = settings->getValue (keyNames[key], *folder); isKeptFolder (stored))
             *folder = stored;
 
-    openglonoff = settings->getBoolValue ("openglonoff", false);
+    openglonoff = settings->getBoolValue (keyNames[openGlKey], false);
 
-    const int storedWidth = settings->getIntValue ("window_width", defaultWindowWidth);
-    const int storedHeight = settings->getIntValue ("window_height", defaultWindowHeight);
+    const int storedWidth = settings->getIntValue (keyNames[windowWidthKey], defaultWindowWidth);
+    const int storedHeight = settings->getIntValue (keyNames[windowHeightKey], defaultWindowHeight);
 
-    window_scalefactor = clampedScaleFactor (settings->getDoubleValue ("window_scalefactor", 1.0));
-    resize_rightcorner = settings->getBoolValue ("resize_rightcorner", true);
+    window_scalefactor = clampedScaleFactor (settings->getDoubleValue (keyNames[scaleFactorKey], 1.0));
+    resize_rightcorner = settings->getBoolValue (keyNames[cornerResizerKey], true);
 
     // The stored pair is taken only when the width differs from the default; the width decides
     // for both.
@@ -89,31 +133,43 @@ void PluginSettingState::readSettingFile()
 void PluginSettingState::updateAndSaveSettingFile()
 {
     // Nothing to write to before the settings have been read.
-    if (appProperties.getStorageParameters().applicationName.isEmpty())
+    if (settingsFiles.getStorageParameters().options.applicationName.isEmpty())
         return;
 
-    auto* settings = appProperties.getUserSettings();
+    auto* settings = settingsFiles.getUserSettings();
     if (settings == nullptr)
         return;
 
-    // Setting an unchanged text leaves the set untouched; only a change marks it for writing.
-    settings->setValue ("presetLocation", presetLocation.toString());
-    settings->setValue ("presetLocation_fxunit", presetLocation_fxunit);
-    settings->setValue ("presetLocation_ws", presetLocation_ws);
-    settings->setValue ("presetLocation_steplfo", presetLocation_steplfo);
-    settings->setValue ("presetLocation_mpe", presetLocation_mpe);
-    settings->setValue ("openglonoff", openglonoff);
-
     const bool useStoredSize = window_width > 0;
-    settings->setValue ("window_width", useStoredSize ? window_width : defaultWindowWidth);
-    settings->setValue ("window_height", useStoredSize ? window_height : defaultWindowHeight);
+    const juce::var values[] = { presetLocation.toString(),
+                                 presetLocation_fxunit,
+                                 presetLocation_ws,
+                                 presetLocation_steplfo,
+                                 presetLocation_mpe,
+                                 openglonoff,
+                                 useStoredSize ? window_width : defaultWindowWidth,
+                                 useStoredSize ? window_height : defaultWindowHeight,
+                                 (double) clampedScaleFactor (window_scalefactor),
+                                 resize_rightcorner };
+    static_assert (sizeof (values) / sizeof (values[0]) == numKeys);
 
-    settings->setValue ("window_scalefactor", (double) clampedScaleFactor (window_scalefactor));
-    settings->setValue ("resize_rightcorner", resize_rightcorner);
+    // Setting an unchanged text leaves the set untouched; only a change marks it for writing. A
+    // folder the file cannot keep is left out: the next start takes the default again.
+    for (int key = 0; key < numKeys; ++key)
+    {
+        if (key < numFolderKeys && ! isKeptFolder (values[key].toString()))
+            settings->removeValue (keyNames[key]);
+        else
+            settings->setValue (keyNames[key], values[key]);
+    }
+    // Nor is a key of no use to us, read from a file written by hand or by another program.
+    for (const auto& key : juce::StringArray (settings->getAllProperties().getAllKeys()))
+        if (std::none_of (std::begin (keyNames), std::end (keyNames), [&] (const char* own) { return key == own; }))
+            settings->removeValue (key);
 
     // Saves now (cancelling the delayed automatic save) only when something changed. A failed
     // save is not reported; the set stays marked and the next save tries again.
-    appProperties.saveIfNeeded();
+    settingsFiles.saveIfNeeded();
 }
 
 juce::File PluginSettingState::getFolderChooserStartLocation() const
@@ -142,9 +198,10 @@ void PluginSettingState::applyPresetFolderChoice (const juce::File& chosen)
 {
     // The chooser hands over the path's bytes as they came: one that is not well-formed UTF-8
     // is no folder to keep.
-    if (chosen == juce::File() || ! qo::utf8::isValid (chosen.getFullPathName()))
+    const auto path = chosen.getFullPathName();
+    if (chosen == juce::File() || ! qo::utf8::isValid (path) || ! isKeptFolder (path))
         return;
 
-    presetLocation.setValue (chosen.getFullPathName());
+    presetLocation.setValue (path);
     updateAndSaveSettingFile();
 }

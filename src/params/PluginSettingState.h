@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/QoMidiLearnHandler.h"
+#include "params/QoSafeXml.h"
 #include "params/QoSettingsFiles.h"
 #include "platform/QoChooserSlot.h"
 
@@ -23,7 +24,8 @@ public:
     // Called once, at the end of the processor's construction.
     void readSettingFile();
 
-    // Writes the ten keys from the members and saves the file when any of them changed.
+    // Writes the ten keys from the members and saves the file when any of them changed; the
+    // file then holds nothing else, and what it holds passes its own reader.
     void updateAndSaveSettingFile();
 
     // Lets the user pick the main preset folder; the choice is stored and saved.
@@ -31,7 +33,7 @@ public:
 
     // What the folder chooser's callback does with its result. A dismissed chooser gives an
     // empty file, which changes nothing: the user's folder must not be replaced by "". Nor does
-    // a path that is not well-formed UTF-8.
+    // a path that is not well-formed UTF-8, or longer than maxPathBytes.
     void applyPresetFolderChoice (const juce::File& chosen);
 
     // Where the folder chooser starts: the folder that holds the current preset folder.
@@ -51,7 +53,12 @@ public:
     static constexpr int maxPresetNameChars = 256;
     static constexpr int maxPathBytes = 4096;
 
-    QoSettingsFiles appProperties;
+    // What the settings file's reader allows: the gate's bounds, but 256 KiB in all and room for
+    // every folder path written as entities end to end. What is written is held to them at
+    // compile time.
+    static const qo::safexml::Limits settingsFileLimits;
+
+    QoSettingsFiles settingsFiles;
     // The three flags are atomic: state loads, host automation and the audio path may run
     // on other threads than the message thread.
     std::atomic<bool> playHeadPassed { false };

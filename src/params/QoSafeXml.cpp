@@ -1,6 +1,6 @@
 #include "params/QoSafeXml.h"
 
-#include "params/QoUtf8.h"
+#include "platform/QoUtf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@ namespace qo::safexml
 namespace
 {
 // Walks the text the way juce::XmlDocument reads it, with a level counter in place of
-// its recursion, and gives the deepest element that parser would create. Reading the
+// its recursion, to bound the depth that parser would reach. Reading the
 // text differently from the parser is what lets a deep nest slip past a counter, so
 // every step below follows the parser's own: tags end at '>' or "/>", a quote opens a
 // value only after '=', comments and processing instructions are skipped where the
@@ -18,15 +18,18 @@ namespace
 // parent reads on from there. Where the parser's reading depends on the locale (a
 // non-ASCII character inside a tag) or on an entity it cannot resolve, where XML forbids
 // the text (a raw '<' in an attribute value) and where the parser would never return, the
-// text is refused instead. It also counts what makes the parser slow: elements, attributes,
-// entity references and the length of each attribute value.
-class DepthWalk
+// text is refused instead. It also bounds what makes the parser slow: elements, attributes,
+// entity references, the length of each attribute value and of each name.
+class LimitsWalk
 {
 public:
-    DepthWalk (const char* textToRead, size_t numBytes) : s (textToRead), n (numBytes) {}
+    LimitsWalk (const char* textToRead, size_t numBytes, const Limits& limitsToKeep)
+        : s (textToRead), n (numBytes), limits (limitsToKeep)
+    {
+    }
 
-    // The deepest element level, or -1 when the text is refused.
-    int run()
+    // True when the text is within every limit.
+    bool run()
     {
         skipSpace (true);
         if (! refused && ! outOfData && at (p) == '<')
@@ -35,7 +38,7 @@ public:
             if (start == Tag::open)
                 readChildren();
         }
-        return refused ? -1 : deepest;
+        return ! refused;
     }
 
 private:
@@ -48,11 +51,11 @@ private:
 
     const char* s;
     size_t n;
+    const Limits& limits;
     size_t p = 0;
     bool outOfData = false;
     bool refused = false;
     int level = 0;
-    int deepest = 0;
     int elements = 0;
     int attributes = 0;
     int entities = 0;
@@ -138,7 +141,11 @@ private:
     {
         const auto start = from;
         while (isNameChar (at (from)))
-            ++from;
+            if (++from - start > (size_t) limits.nameBytes)
+            {
+                refused = true;
+                return from;
+            }
         if (isLocaleDependent (at (from)))
             refused = true;
         // The parser makes an element or attribute of any run of name characters, "-1" or ".x"
@@ -153,7 +160,7 @@ private:
     // be looked up in a DTD (refused anyway), so such a text is refused here.
     void readEntity()
     {
-        if (++entities > maxEntities)
+        if (++entities > limits.entities)
         {
             refused = true;
             return;
@@ -202,7 +209,7 @@ private:
         const auto start = p;
         for (;;)
         {
-            if (p - start > (size_t) maxValueBytes)
+            if (p - start > (size_t) limits.valueBytes)
             {
                 refused = true;
                 return;
@@ -251,15 +258,9 @@ private:
         if (refused)
             return Tag::none;
         p = nameEnd;
-        if (++elements > maxElements)
+        if (++elements > limits.elements || level + 1 > limits.depth)
         {
             refused = true;
-            return Tag::none;
-        }
-        deepest = std::max (deepest, level + 1);
-        if (deepest > maxDepth)
-        {
-            refused = true; // no need to read on
             return Tag::none;
         }
 
@@ -305,7 +306,7 @@ private:
                 return Tag::none;
             if (at (p) != '"' && at (p) != '\'')
                 return Tag::closed;
-            if (++attributes > maxAttributes)
+            if (++attributes > limits.attributes)
             {
                 refused = true;
                 return Tag::none;
@@ -338,7 +339,7 @@ private:
                 }
                 else if (startsWith (p, "<![CDATA["))
                 {
-                    if (++elements > maxElements)
+                    if (++elements > limits.elements)
                     {
                         refused = true;
                         return;
@@ -423,7 +424,7 @@ bool declaresDtd (const char* text, size_t numBytes)
     return false;
 }
 
-bool withinLimits (const juce::String& text)
+bool withinLimits (const juce::String& text, const Limits& limits)
 {
     const auto* utf8 = text.toRawUTF8();
     const auto numBytes = std::strlen (utf8); // the parser stops at the first null too
@@ -432,23 +433,22 @@ bool withinLimits (const juce::String& text)
         return false;
     if (declaresDtd (utf8, numBytes))
         return false;
-    const auto deepest = DepthWalk (utf8, numBytes).run();
-    return deepest >= 0 && deepest <= maxDepth;
+    return LimitsWalk (utf8, numBytes, limits).run();
 }
 } // namespace
 
-bool isAcceptable (const juce::String& text)
+bool isAcceptable (const juce::String& text, const Limits& limits)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maxTextBytes)
+    if (text.getNumBytesAsUTF8() > (size_t) limits.textBytes)
         return false;
-    return withinLimits (text);
+    return withinLimits (text, limits);
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits)
 {
     // A complete document ends with the root's closing '>'; the parser would accept
     // some cut-off texts as elements.
-    if (! isAcceptable (text) || ! text.trimEnd().endsWithChar ('>'))
+    if (! isAcceptable (text, limits) || ! text.trimEnd().endsWithChar ('>'))
         return {};
     juce::XmlDocument document (text);
     auto element = document.getDocumentElement();

@@ -1,8 +1,8 @@
 #include "params/QoSettingsFiles.h"
 
 #include "params/QoSafeXml.h"
-#include "params/QoUtf8.h"
 #include "platform/QoFiles.h"
+#include "platform/QoUtf8.h"
 
 QoSettingsFiles::~QoSettingsFiles()
 {
@@ -11,18 +11,18 @@ QoSettingsFiles::~QoSettingsFiles()
     common.reset();
 }
 
-void QoSettingsFiles::setStorageParameters (const juce::PropertiesFile::Options& newOptions)
+void QoSettingsFiles::setStorageParameters (const Storage& newStorage)
 {
-    options = newOptions;
+    storage = newStorage;
 }
 
-bool QoSettingsFiles::mayBeRead (const juce::File& file)
+bool QoSettingsFiles::mayBeRead (const juce::File& file) const
 {
     if (! file.exists())
         return true;
 
     juce::MemoryBlock bytes;
-    if (! qo::files::readRegularFile (file, qo::safexml::maxTextBytes, bytes))
+    if (! qo::files::readRegularFile (file, storage.limits.textBytes, bytes))
         return false;
     // UTF-8 only: JUCE's own reading of UTF-16 splits each surrogate pair in two, and ours is
     // never written that way.
@@ -30,18 +30,17 @@ bool QoSettingsFiles::mayBeRead (const juce::File& file)
     if (bytes.getSize() >= 2 && ((b[0] == 0xfe && b[1] == 0xff) || (b[0] == 0xff && b[1] == 0xfe)))
         return false;
     const auto text = qo::utf8::decodeFileText (bytes.getData(), bytes.getSize());
-    return text && qo::safexml::parse (*text) != nullptr;
+    return text && qo::safexml::parse (*text, storage.limits) != nullptr;
 }
 
 juce::PropertiesFile* QoSettingsFiles::getUserSettings()
 {
-    if (user == nullptr && options.applicationName.isNotEmpty())
+    if (user == nullptr && storage.options.applicationName.isNotEmpty())
     {
-        auto commonOptions = options;
+        auto commonOptions = storage.options;
         commonOptions.commonToAllUsers = true;
-        const auto commonFile = commonOptions.getDefaultFile();
         // A file with no name reads nothing and saves nowhere.
-        common = std::make_unique<juce::PropertiesFile> (mayBeRead (commonFile) ? commonFile : juce::File(),
+        common = std::make_unique<juce::PropertiesFile> (mayBeRead (storage.commonFile) ? storage.commonFile : juce::File(),
                                                          commonOptions);
         openUserFile();
     }
@@ -50,11 +49,9 @@ juce::PropertiesFile* QoSettingsFiles::getUserSettings()
 
 void QoSettingsFiles::openUserFile()
 {
-    auto userOptions = options;
-    userOptions.commonToAllUsers = false;
-    const auto file = userOptions.getDefaultFile();
+    const auto& file = storage.userFile;
     userFileRefused = ! mayBeRead (file);
-    user = std::make_unique<juce::PropertiesFile> (userFileRefused ? juce::File() : file, userOptions);
+    user = std::make_unique<juce::PropertiesFile> (userFileRefused ? juce::File() : file, storage.options);
     user->setFallbackPropertySet (common.get());
 }
 
@@ -65,16 +62,17 @@ bool QoSettingsFiles::saveIfNeeded()
     if (! userFileRefused)
         return user->saveIfNeeded();
 
-    // A setting changed: the user's set takes the refused file's place. It is written to a
-    // new file beside it and renamed over it, so JUCE never reads the refused bytes.
-    auto userOptions = options;
-    userOptions.commonToAllUsers = false;
-    const auto target = userOptions.getDefaultFile();
+    // A setting changed: the user's set takes the refused file's place. The refused file keeps
+    // its bytes under a new name first (unless another instance has replaced it meanwhile); ours
+    // is written to a new file beside it and renamed over it, so JUCE never reads those bytes.
+    const auto& target = storage.userFile;
     if (target.isDirectory())
+        return false;
+    if (! mayBeRead (target) && qo::files::keepUnderNewName (target, "refused") == juce::File() && target.exists())
         return false;
     {
         const juce::TemporaryFile temp (target);
-        juce::PropertiesFile replacement (temp.getFile(), userOptions);
+        juce::PropertiesFile replacement (temp.getFile(), storage.options);
         replacement.addAllPropertiesFrom (*user);
         if (! replacement.save() || ! temp.overwriteTargetFileWithTemporary())
             return false;

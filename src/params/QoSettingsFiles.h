@@ -1,24 +1,32 @@
 #pragma once
 
+#include "params/QoSafeXml.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
-// The per-user settings file and its all-users twin (the fallback), kept as
-// juce::ApplicationProperties keeps them, except that JUCE's PropertiesFile, which parses its
-// file itself and with no limits, only ever reads a file whose bytes passed the checks every
-// text from outside passes: a regular file, well-formed UTF-8, XML the gate accepts. A file
-// that fails them counts as absent: its set starts empty and the file is left as it is until
-// a setting changes, when a complete file of ours replaces it. The all-users file is never
-// written. Message thread only.
+// The per-user settings file, with the all-users one as its fallback (never written). JUCE's
+// PropertiesFile parses its file itself, with no limits, so it only gets a file that passed the
+// checks every outside text passes. Any other counts as absent until a setting changes; it is then
+// kept beside ours as "<its name>.refused-<n>", so a file edited by hand is not lost without a
+// trace. Message thread only.
 class QoSettingsFiles
 {
 public:
+    struct Storage
+    {
+        juce::PropertiesFile::Options options;
+        juce::File userFile;   // File(): nothing is read or saved
+        juce::File commonFile;
+        qo::safexml::Limits limits; // what a file's text must keep to, to be read
+    };
+
     QoSettingsFiles() = default;
     ~QoSettingsFiles();
 
-    void setStorageParameters (const juce::PropertiesFile::Options& newOptions);
-    const juce::PropertiesFile::Options& getStorageParameters() const noexcept { return options; }
+    void setStorageParameters (const Storage& newStorage);
+    const Storage& getStorageParameters() const noexcept { return storage; }
 
     // The user's set, opened on first use; nullptr before the storage parameters are set.
     juce::PropertiesFile* getUserSettings();
@@ -26,13 +34,12 @@ public:
     // Writes the user's set when it changed; false when that failed (it stays marked).
     bool saveIfNeeded();
 
-    // True when JUCE may open the file: it is missing, or it passes the checks above.
-    static bool mayBeRead (const juce::File& file);
-
 private:
+    // True when JUCE may open the file: it is missing, or it passes the checks above.
+    bool mayBeRead (const juce::File& file) const;
     void openUserFile();
 
-    juce::PropertiesFile::Options options;
+    Storage storage;
     std::unique_ptr<juce::PropertiesFile> common;
     std::unique_ptr<juce::PropertiesFile> user;
     bool userFileRefused = false;

@@ -15,4 +15,11 @@ bool isRegularFile (const juce::File& file);
 // or device put in its place is not read; the cap applies to the bytes read, not to a size a
 // file system reports.
 bool readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
+// Gives the file a second name beside it, "<its name>.<tag>-<n>" with the lowest n from 1 that no
+// entry has, so that replacing the file keeps its bytes there. No existing entry is ever
+// overwritten, not even one made meanwhile by another process: a hard link, or where the file
+// system has none a copy into a newly created file, fails on a name that is taken. The new name,
+// or File() when none could be given.
+juce::File keepUnderNewName (const juce::File& file, const juce::String& tag);
 } // namespace qo::files

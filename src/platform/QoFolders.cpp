@@ -1,17 +1,31 @@
 #include "platform/QoFolders.h"
 
-#include "params/QoUtf8.h"
+#include "platform/QoUtf8.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace qo::folders
 {
 namespace
 {
+// A folder named by outside bytes (an environment variable, the user database): an absolute
+// path of well-formed UTF-8, or none.
+juce::File absoluteFolder (const char* bytes)
+{
+    if (bytes == nullptr)
+        return {};
+    const auto path = qo::utf8::toString (bytes, std::strlen (bytes)).value_or (juce::String());
+    return path.startsWithChar ('/') ? juce::File (path) : juce::File();
+}
+
 juce::File presetsBaseFolder()
 {
    #if JUCE_MAC
@@ -20,21 +34,24 @@ juce::File presetsBaseFolder()
    #else
     // The XDG rules: an unset, empty or relative XDG_DATA_HOME means ~/.local/share; so does
     // one that is not well-formed UTF-8.
-    juce::String dataHome;
-    if (const char* env = std::getenv ("XDG_DATA_HOME"))
-        dataHome = qo::utf8::toString (env, std::strlen (env)).value_or (juce::String());
-
-    const auto dataFolder = dataHome.startsWithChar ('/')
-                              ? juce::File (dataHome)
-                              : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-
+    auto dataFolder = absoluteFolder (std::getenv ("XDG_DATA_HOME"));
+    if (dataFolder == juce::File())
+    {
+        const auto home = homeFolder();
+        if (home == juce::File())
+            return {};
+        dataFolder = home.getChildFile (".local/share");
+    }
     return dataFolder.getChildFile ("Audio/Presets/Zarvelle");
    #endif
 }
 
 juce::File presetFolder (const char* name)
 {
-    auto folder = presetsBaseFolder().getChildFile (name);
+    const auto base = presetsBaseFolder();
+    if (base == juce::File())
+        return {};
+    auto folder = base.getChildFile (name);
    #if ! JUCE_MAC
     // A failure leaves the path as it is; saving a preset there will then fail quietly.
     if (! folder.isDirectory())
@@ -43,6 +60,24 @@ juce::File presetFolder (const char* name)
     return folder;
 }
 } // namespace
+
+juce::File homeFolder()
+{
+   #if JUCE_MAC
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+   #else
+    // JUCE takes HOME's bytes as they come. One that is unset, empty, relative or not well-formed
+    // UTF-8 is no home: the user database's entry is taken instead, as JUCE does for an unset one.
+    if (const auto home = absoluteFolder (std::getenv ("HOME")); home != juce::File())
+        return home;
+    std::vector<char> buffer (16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    while (getpwuid_r (getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize (buffer.size() * 2);
+    return found != nullptr ? absoluteFolder (found->pw_dir) : juce::File();
+   #endif
+}
 
 juce::PropertiesFile::Options settingsFileOptions()
 {
@@ -67,7 +102,16 @@ juce::PropertiesFile::Options settingsFileOptions()
 
 juce::File userSettingsFile()
 {
-    return settingsFileOptions().getDefaultFile();
+    const auto options = settingsFileOptions();
+   #if JUCE_MAC
+    return options.getDefaultFile();
+   #else
+    // JUCE's own choice would join "~", which reads HOME unchecked.
+    const auto home = homeFolder();
+    return home == juce::File() ? juce::File()
+                                : home.getChildFile (options.folderName)
+                                      .getChildFile (options.applicationName + "." + options.filenameSuffix);
+   #endif
 }
 
 juce::File commonSettingsFile()

@@ -7,6 +7,11 @@
 // root is chosen here: macOS keeps its usual places, Linux follows the XDG layout.
 namespace qo::folders
 {
+// The user's home. On Linux HOME when it is an absolute path of well-formed UTF-8, else the
+// user database's entry under the same rule, else File(): then there is no settings file and
+// no preset folder of the user's (unless XDG_DATA_HOME names one).
+juce::File homeFolder();
+
 // Options of the per-user settings file "Tarnix free.ini": ~/Library/Application Support/Zarvelle
 // on macOS, ~/.config/Zarvelle on Linux (and /var/.config/Zarvelle for the all-users file).
 juce::PropertiesFile::Options settingsFileOptions();
@@ -17,7 +22,8 @@ juce::File commonSettingsFile();
 
 // Preset folders: /Library/Audio/Presets/Zarvelle/<name> on macOS; on Linux
 // $XDG_DATA_HOME/Audio/Presets/Zarvelle/<name> (default ~/.local/share/...), created when
-// missing so that the preset menu and save-as have a folder the user can write.
+// missing so that the preset menu and save-as have a folder the user can write. File() when
+// there is neither a data home nor a home.
 juce::File presetRootFolder();        // "Tarnix_free", the main preset folder
 juce::File fxUnitPresetFolder();      // "Tarnix_FxUnit"
 juce::File waveshaperPresetFolder();  // "Pellor"

@@ -59,6 +59,23 @@ protected:
         return values;
     }
 
+    static std::string fileBytes (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    }
+
+    // The names in the settings file's folder, sorted, joined by '|'.
+    juce::String folderEntries() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : settingsFile().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (entry.getFileName());
+        names.sort (false);
+        return names.joinIntoString ("|");
+    }
+
     juce::String savedValue (const char* key) const
     {
         for (const auto& [name, val] : savedValues())
@@ -374,17 +391,13 @@ TEST_F (PluginSettingStateTest, RefusedFileIsReplacedOnlyWhenASettingChanges)
 {
     const auto refused = props ({ { "window_scalefactor", "3" }, { "presetLocation", "/srv/\xe0\x80\xbc" } });
     writeSettings (refused);
-    const auto fileBytes = [this] {
-        juce::MemoryBlock bytes;
-        settingsFile().loadFileAsData (bytes);
-        return std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
-    };
     {
         PluginSettingState settings;
         settings.readSettingFile();
         EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
     }
-    EXPECT_EQ (fileBytes(), refused) << "read and let go";
+    EXPECT_EQ (fileBytes (settingsFile()), refused) << "read and let go";
+    EXPECT_EQ (folderEntries(), "Tarnix free.ini") << "nothing kept aside before a change";
 
     {
         PluginSettingState settings;
@@ -400,8 +413,8 @@ TEST_F (PluginSettingStateTest, RefusedFileIsReplacedOnlyWhenASettingChanges)
         EXPECT_EQ (savedValue ("window_width"), "1200");
         EXPECT_EQ (savedValue ("window_scalefactor"), "1.5");
     }
-    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
-        << "no temporary left";
+    EXPECT_EQ (folderEntries(), "Tarnix free.ini|Tarnix free.ini.refused-1") << "no temporary left";
+    EXPECT_EQ (fileBytes (settingsFile().getSiblingFile ("Tarnix free.ini.refused-1")), refused);
 
     PluginSettingState settings;
     settings.readSettingFile();
@@ -513,5 +526,144 @@ TEST_F (PluginSettingStateTest, FolderChooserStartsAtTheParentOfThePresetFolder)
     EXPECT_EQ (settings.getFolderChooserStartLocation(), juce::File());
     settings.presetLocation = "relative/folder";
     EXPECT_EQ (settings.getFolderChooserStartLocation(), juce::File());
+}
+
+// JUCE's writer makes an entity of every non-ASCII character of a value. A data home 14 folders of
+// 120 'é' deep gives five folder paths of about 1,700 entities each (each path within 4096 bytes):
+// the file written is read back, and the scale kept in it with it.
+TEST_F (PluginSettingStateTest, DeepNonAsciiDataHomeIsReadBack)
+{
+    auto dataHome = home;
+    for (int i = 0; i < 14; ++i)
+        dataHome = dataHome.getChildFile (juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 120));
+    qo::test::ScopedEnv data ("XDG_DATA_HOME", dataHome.getFullPathName().toStdString());
+    const auto base = dataHome.getFullPathName() + "/Audio/Presets/Zarvelle";
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        ASSERT_EQ (settings.presetLocation_fxunit, base + "/Tarnix_FxUnit");
+        ASSERT_LE (settings.presetLocation_fxunit.getNumBytesAsUTF8(), (size_t) PluginSettingState::maxPathBytes);
+        settings.window_scalefactor = 1.5f;
+        settings.updateAndSaveSettingFile();
+    }
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.5f);
+    EXPECT_EQ (settings.presetLocation.toString(), base + "/Tarnix_free");
+    EXPECT_EQ (settings.presetLocation_mpe, base + "/Ostune");
+}
+
+// The most the file can be asked to hold: five folders of maxPathBytes, every byte written as
+// an entity of 6 bytes ('"' becomes &quot;) or of 4 ("\x01" becomes &#1;).
+TEST_F (PluginSettingStateTest, FoldersAtTheBoundWrittenAsEntitiesAreReadBack)
+{
+    for (const char* byte : { "\"", "\x01" })
+    {
+        SCOPED_TRACE ((int) byte[0]);
+        settingsFile().deleteFile();
+        const auto folder = [byte] (char last) {
+            return "/" + juce::String::repeatedString (byte, PluginSettingState::maxPathBytes - 2) + juce::String::charToString (last);
+        };
+        {
+            PluginSettingState settings;
+            settings.readSettingFile();
+            settings.presetLocation = folder ('a');
+            settings.presetLocation_fxunit = folder ('b');
+            settings.presetLocation_ws = folder ('c');
+            settings.presetLocation_steplfo = folder ('d');
+            settings.presetLocation_mpe = folder ('e');
+            ASSERT_EQ (settings.presetLocation_mpe.getNumBytesAsUTF8(), (size_t) PluginSettingState::maxPathBytes);
+            settings.updateAndSaveSettingFile();
+        }
+        PluginSettingState settings;
+        settings.readSettingFile();
+        EXPECT_EQ (settings.presetLocation.toString(), folder ('a'));
+        EXPECT_EQ (settings.presetLocation_fxunit, folder ('b'));
+        EXPECT_EQ (settings.presetLocation_ws, folder ('c'));
+        EXPECT_EQ (settings.presetLocation_steplfo, folder ('d'));
+        EXPECT_EQ (settings.presetLocation_mpe, folder ('e'));
+    }
+}
+
+// What the file holds after a save passes its reader whatever was read before: a key of no use
+// to us is not written back, nor a folder the file cannot keep (a value JUCE's writer would
+// store as nested elements, a relative path, or a default folder longer than any real one).
+TEST_F (PluginSettingStateTest, OnlyWhatTheFileCanKeepIsWritten)
+{
+    const auto nest = juce::String::repeatedString ("&lt;a&gt;", 40) + juce::String::repeatedString ("&lt;/a&gt;", 40);
+    writeSettings (props ({ { "presetLocation_ws", nest.toRawUTF8() },
+                            { "presetLocation_steplfo", "relative/steps" },
+                            { "someone_elses", "/srv/x" },
+                            { "window_width", "1200" } }));
+    auto longHome = home;
+    while (longHome.getFullPathName().getNumBytesAsUTF8() < (size_t) PluginSettingState::maxPathBytes)
+        longHome = longHome.getChildFile (juce::String::repeatedString ("d", 200));
+    qo::test::ScopedEnv data ("XDG_DATA_HOME", longHome.getFullPathName().toStdString());
+    {
+        PluginSettingState settings;
+        settings.readSettingFile();
+        EXPECT_EQ (settings.window_width, 1200);
+        EXPECT_EQ (settings.presetLocation_ws, longHome.getFullPathName() + "/Audio/Presets/Zarvelle/Pellor");
+        EXPECT_EQ (settings.presetLocation_steplfo, longHome.getFullPathName() + "/Audio/Presets/Zarvelle/Mirrat");
+        settings.presetLocation_mpe = "/srv/mpe";
+        settings.updateAndSaveSettingFile();
+    }
+    juce::StringArray names;
+    for (const auto& [name, value] : savedValues())
+        names.add (name);
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (" "), "openglonoff presetLocation_mpe resize_rightcorner window_height window_scalefactor window_width");
+
+    PluginSettingState settings;
+    settings.readSettingFile();
+    EXPECT_EQ (settings.window_width, 1200);
+    EXPECT_EQ (settings.presetLocation_mpe, juce::String ("/srv/mpe"));
+}
+
+// A file that is refused (here one Latin-1 byte, which JUCE used to read) is kept under the
+// first free name beside the settings file before ours replaces it; a name already taken is
+// never written over.
+TEST_F (PluginSettingStateTest, RefusedFileIsKeptUnderAFreeNameBeforeItIsReplaced)
+{
+    const auto earlier = settingsFile().getSiblingFile ("Tarnix free.ini.refused-1");
+    const auto handWritten = props ({ { "window_scalefactor", "3" }, { "presetLocation", "/srv/caf\xe9" } });
+    const auto secondHandWritten = props ({ { "window_width", "\xff" } });
+    writeSettings (handWritten);
+    ASSERT_TRUE (earlier.replaceWithText ("kept before"));
+
+    for (const auto& [content, keptAs] : { std::pair { handWritten, "Tarnix free.ini.refused-2" },
+                                           std::pair { secondHandWritten, "Tarnix free.ini.refused-3" } })
+    {
+        SCOPED_TRACE (keptAs);
+        writeSettings (content);
+        {
+            PluginSettingState settings;
+            settings.readSettingFile();
+            EXPECT_FLOAT_EQ (settings.window_scalefactor, 1.0f);
+            settings.window_scalefactor = 1.5f;
+            settings.updateAndSaveSettingFile();
+        }
+        EXPECT_EQ (fileBytes (settingsFile().getSiblingFile (keptAs)), content);
+        EXPECT_EQ (savedValue ("window_scalefactor"), "1.5");
+    }
+    EXPECT_EQ (fileBytes (earlier), "kept before");
+    EXPECT_EQ (folderEntries(), "Tarnix free.ini|Tarnix free.ini.refused-1|Tarnix free.ini.refused-2|Tarnix free.ini.refused-3");
+}
+
+// The file's reader has bounds of its own: 256 KiB in all (ours holds at most about 120 KiB).
+TEST_F (PluginSettingStateTest, FileIsReadUpToItsOwnSizeBound)
+{
+    constexpr size_t bound = 256 * 1024;
+    for (const size_t extra : { 0u, 1u })
+    {
+        SCOPED_TRACE (extra);
+        const auto start = props ({ { "window_scalefactor", "3" } });
+        const std::string end = "<!---->";
+        writeSettings (start + std::string (bound - start.size() - end.size() + extra, ' ') + end);
+        ASSERT_EQ (settingsFile().getSize(), (juce::int64) (bound + extra));
+        PluginSettingState settings;
+        settings.readSettingFile();
+        EXPECT_FLOAT_EQ (settings.window_scalefactor, extra == 0 ? 3.0f : 1.0f);
+    }
 }
 } // namespace pluginsettingstatetest

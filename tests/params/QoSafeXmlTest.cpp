@@ -1,7 +1,9 @@
 #include "params/QoSafeXml.h"
 
 #include "engine/ProcessorTestSupport.h"
+#include "gui/editor/PresetFiles.h"
 #include "params/TextBytesSupport.h"
+#include "platform/ScopedHomeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -316,6 +318,7 @@ TEST (QoSafeXml, CountsAndValuesThatMakeTheParserSlowOrWrong)
     using qo::safexml::maxAttributes;
     using qo::safexml::maxElements;
     using qo::safexml::maxEntities;
+    using qo::safexml::maxNameBytes;
     using qo::safexml::maxValueBytes;
     const juce::String e (juce::CharPointer_UTF8 ("\xc3\xa9"));
     struct Case
@@ -343,6 +346,12 @@ TEST (QoSafeXml, CountsAndValuesThatMakeTheParserSlowOrWrong)
         { "binary value-tree attribute", "<R><wsshape base64:x=\"2000000000.\"/></R>", false },
         { "binary attribute with a negative size", "<R><mpe1><p base64:v=\"-1.\"/></mpe1></R>", false },
         { "'base64:' in a value or inside a name", "<R a=\"base64:4.\" xbase64:y=\"1\" base64=\"2\"/>", true },
+        { "tag name at the name bound", "<R><" + times ("t", maxNameBytes) + "/></R>", true },
+        { "tag name one byte longer", "<R><" + times ("t", maxNameBytes + 1) + "/></R>", false },
+        { "root tag one byte longer", "<" + times ("R", maxNameBytes + 1) + "/>", false },
+        { "attribute name at the name bound", "<R " + times ("a", maxNameBytes) + "=\"1\"/>", true },
+        { "attribute name one byte longer", "<R><c " + times ("a", maxNameBytes + 1) + "=\"1\"/></R>", false },
+        { "value-tree point name one byte longer", "<R><wsshape><" + times ("p", maxNameBytes + 1) + "/></wsshape></R>", false },
         { "highest character", "<R a=\"&#x10FFFF;&#1114111;\"/>", true },
         { "around the surrogates", "<R a=\"&#xD7FF;&#xE000;&#55295;\">&#57344;</R>", true },
         { "lowest characters", "<R a=\"&#1;&#x1;&#000000000009;\"/>", true },
@@ -387,5 +396,84 @@ TEST (QoSafeXml, DeclarationsFoundAnywhereInAnyCase)
     };
     for (const auto& c : cases)
         EXPECT_EQ (qo::safexml::isAcceptable (c.text), c.accepted) << c.what;
+}
+} // namespace qosafexmltest
+
+namespace qosafexmltest
+{
+namespace
+{
+// Every element and attribute name of a tree.
+void collectNames (const juce::XmlElement& element, juce::StringArray& names)
+{
+    if (element.isTextElement())
+        return;
+    names.add (element.getTagName());
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        names.add (element.getAttributeName (i));
+    for (auto* child : element.getChildIterator())
+        collectNames (*child, names);
+}
+} // namespace
+
+// The name bound keeps everything of ours readable: every name in a host chunk, a preset's
+// entry, the children and tables a restore reads and the settings file fits it.
+TEST (QoSafeXml, EveryNameOfOursFitsTheNameBound)
+{
+    qo::test::ScopedHomeFolder scopedHome;
+    ASSERT_TRUE (scopedHome.created);
+    juce::ScopedJuceInitialiser_GUI gui;
+    tarnix::test::HostedProcessor host;
+    auto& processor = *host.processor;
+
+    struct Text
+    {
+        const char* what;
+        juce::String text;
+        qo::safexml::Limits limits {};
+    };
+    std::vector<Text> texts;
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    ASSERT_GT (chunk.getSize(), 9u);
+    texts.push_back ({ "host chunk", juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8) });
+    texts.push_back ({ "preset entry", presetfiles::stateText (processor.getXmlStateForSaveingPreset()) });
+
+    auto state = processor.getXmlStateForSaveingPreset();
+    state.addChildElement (processor.wsshapeTree.createXml().release());
+    for (int unit = 1; unit <= 4; ++unit)
+    {
+        auto* envelope = state.createNewChildElement ("mpe" + juce::String (unit));
+        envelope->addChildElement (processor.wsshapeTree.getChild (0).createXml().release());
+        state.setAttribute ("mpetblstr" + juce::String (unit), "1.");
+    }
+    texts.push_back ({ "state with the children and tables a restore reads", state.toString() });
+
+    processor.window_scalefactor = 1.5f;
+    processor.updateAndSaveSettingFile();
+    texts.push_back ({ "settings file", processor.settingsFiles.getUserSettings()->getFile().loadFileAsString(),
+                       PluginSettingState::settingsFileLimits });
+
+    juce::StringArray names;
+    for (const auto& t : texts)
+    {
+        SCOPED_TRACE (t.what);
+        EXPECT_NE (qo::safexml::parse (t.text, t.limits), nullptr);
+        const auto element = juce::parseXML (t.text);
+        ASSERT_NE (element, nullptr);
+        const auto before = names.size();
+        collectNames (*element, names);
+        EXPECT_GT (names.size(), before + 3);
+    }
+    // Every host parameter is among them.
+    for (const auto& id : processor.hostParamIds)
+        EXPECT_TRUE (names.contains (id)) << id;
+
+    juce::String longest;
+    for (const auto& name : names)
+        if (name.getNumBytesAsUTF8() > longest.getNumBytesAsUTF8())
+            longest = name;
+    EXPECT_LE (longest.getNumBytesAsUTF8(), (size_t) qo::safexml::maxNameBytes) << longest;
 }
 } // namespace qosafexmltest

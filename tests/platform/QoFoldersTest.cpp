@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include <pwd.h>
+#include <unistd.h>
+
 // Named per file: the test files compile in batches, which share one scope.
 namespace qofolderstest
 {
@@ -15,14 +18,7 @@ using qo::test::ScopedEnv;
 
 namespace
 {
-class QoFoldersTest : public ::testing::Test
-{
-protected:
-    qo::test::ScopedHomeFolder scopedHome;
-    const juce::File& home = scopedHome.home;
-
-    void SetUp() override { ASSERT_TRUE (scopedHome.created); }
-};
+using QoFoldersTest = qo::test::HomeFolderTest;
 } // namespace
 
 #if ! JUCE_MAC
@@ -78,6 +74,56 @@ TEST_F (QoFoldersTest, PresetFoldersFollowXdgDataHomeAndAreCreated)
             EXPECT_EQ (folder.getFullPathName(), base + "/" + name);
             EXPECT_TRUE (folder.isDirectory()) << name;
         }
+    }
+}
+
+namespace
+{
+// Removes, deepest first, the folders of a chain that did not exist when it was made and are
+// empty at the end: a test that must reach outside its own home leaves nothing there.
+class RemovesFoldersMadeMeanwhile
+{
+public:
+    explicit RemovesFoldersMadeMeanwhile (juce::File deepest)
+    {
+        for (auto f = deepest; f != f.getParentDirectory() && ! f.isDirectory(); f = f.getParentDirectory())
+            made.add (f);
+    }
+    ~RemovesFoldersMadeMeanwhile()
+    {
+        for (const auto& f : made)
+            if (f.isDirectory() && f.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+                f.deleteFile();
+    }
+
+private:
+    juce::Array<juce::File> made;
+};
+} // namespace
+
+// JUCE takes HOME's bytes as they come: one that is not well-formed UTF-8 (or not an absolute
+// path) gave a preset folder whose presets were left out and a settings path of the same bytes.
+// Such a HOME is no home, and the user database's entry is taken, as for an unset one.
+TEST_F (QoFoldersTest, HomeThatIsNotUtf8GivesTheUserDatabasesHome)
+{
+    const auto* entry = getpwuid (getuid());
+    ASSERT_NE (entry, nullptr);
+    const juce::String databaseHome (juce::CharPointer_UTF8 (entry->pw_dir));
+    ASSERT_TRUE (databaseHome.startsWithChar ('/'));
+    const auto presetRoot = juce::File (databaseHome).getChildFile (".local/share/Audio/Presets/Zarvelle/Tarnix_free");
+    RemovesFoldersMadeMeanwhile cleanUp (presetRoot);
+
+    const std::optional<std::string> homes[] = { home.getFullPathName().toStdString() + "/caf\xe9",
+                                                 home.getFullPathName().toStdString() + "/over\xc0\xaflong",
+                                                 std::string ("relative/home"), std::string(), std::nullopt };
+    ScopedEnv data ("XDG_DATA_HOME", std::nullopt);
+    for (const auto& value : homes)
+    {
+        SCOPED_TRACE (value.value_or ("unset"));
+        ScopedEnv badHome ("HOME", value);
+        EXPECT_EQ (qo::folders::homeFolder().getFullPathName(), databaseHome);
+        EXPECT_EQ (qo::folders::userSettingsFile().getFullPathName(), databaseHome + "/.config/Zarvelle/Tarnix free.ini");
+        EXPECT_EQ (qo::folders::presetRootFolder().getFullPathName(), presetRoot.getFullPathName());
     }
 }
 

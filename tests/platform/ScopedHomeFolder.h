@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -59,5 +60,15 @@ public:
 
 private:
     ScopedEnv homeEnv, dataEnv, configEnv;
+};
+
+// A test that runs in a fresh HOME of its own.
+class HomeFolderTest : public ::testing::Test
+{
+protected:
+    ScopedHomeFolder scopedHome;
+    const juce::File& home = scopedHome.home;
+
+    void SetUp() override { ASSERT_TRUE (scopedHome.created); }
 };
 } // namespace qo::test

@@ -2,8 +2,8 @@
 
 #include "params/QoSafeXml.h"
 #include "params/QoTextInt.h"
-#include "params/QoUtf8.h"
 #include "platform/QoFolders.h"
+#include "platform/QoUtf8.h"
 
 TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
     TarnixAudioProcessor& processor, WsData& wsData, QoMeter& meterLeft, QoMeter& meterRight, juce::Value inputLevel,

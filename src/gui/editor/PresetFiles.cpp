@@ -1,8 +1,8 @@
 #include "gui/editor/PresetFiles.h"
 
 #include "params/QoSafeXml.h"
-#include "params/QoUtf8.h"
 #include "platform/QoFiles.h"
+#include "platform/QoUtf8.h"
 
 namespace presetfiles
 {

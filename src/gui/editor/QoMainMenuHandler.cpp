@@ -2,8 +2,8 @@
 
 #include "gui/editor/PanelLayout.h"
 #include "gui/editor/PresetFiles.h"
-#include "params/QoUtf8.h"
 #include "platform/QoFiles.h"
+#include "platform/QoUtf8.h"
 
 namespace
 {

@@ -618,7 +618,7 @@ TEST_F (PresetCommandsTest, InitializeHonoursTheMasterLock)
 TEST_F (PresetCommandsTest, ScaleResetAndCornerResizerCommands)
 {
     auto& p = *processor;
-    const auto settingsFile = p.appProperties.getUserSettings()->getFile();
+    const auto settingsFile = p.settingsFiles.getUserSettings()->getFile();
     // 950 and 390 times (k × 0.1 + 0.5) in single precision, truncated.
     const int sizes[16][2] = { { 475, 195 }, { 570, 234 }, { 665, 273 }, { 760, 312 }, { 855, 351 }, { 950, 390 },
                                { 1045, 429 }, { 1140, 468 }, { 1235, 506 }, { 1330, 546 }, { 1425, 585 },

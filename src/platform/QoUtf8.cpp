@@ -1,4 +1,4 @@
-#include "params/QoUtf8.h"
+#include "platform/QoUtf8.h"
 
 #include <cstring>
 #include <vector>
