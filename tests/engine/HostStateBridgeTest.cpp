@@ -213,9 +213,10 @@ TEST_F (HostStateBridgeTest, EightInstancesRestoredDuringOneStall)
 TEST_F (HostStateBridgeTest, ASaveThatCannotWaitReadsOnlyWhatTheMessageThreadKept)
 {
     TarnixAudioProcessor processor;
-    const juce::StringArray names { "Dub Echo", "Tape \xc3\xa9", "Ping > Pong", "Long" + juce::String::repeatedString ("x", 200) };
+    const juce::String eAcute (juce::CharPointer_UTF8 ("\xc3\xa9"));
+    const juce::StringArray names { "Dub Echo", "Tape " + eAcute, "Ping > Pong", "Long" + juce::String::repeatedString ("x", 200) };
     const juce::StringArray orders { "TB:1 2 3 4 5 6", "TB:6 5 4 3 2 1", "TB:2 1 3 4 6 5" };
-    const juce::StringArray paths { "/presets/a.zip", "/presets/\xc3\xa9/b.zip", "" };
+    const juce::StringArray paths { "/presets/a.zip", "/presets/" + eAcute + "/b.zip", "" };
     const auto waitsBefore = HostStateBridge::lockWaitsBegun();
 
     std::atomic<bool> savesDone { false };
@@ -266,7 +267,7 @@ TEST_F (HostStateBridgeTest, ASaveWhileARestoreIsParkedLoadsBack)
         juce::String name;
     };
     const Case cases[] = {
-        { "16,000 raw e-acute in the name", juce::String::repeatedString ("\xc3\xa9", 16000) },
+        { "16,000 raw e-acute in the name", juce::String::repeatedString (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")), 16000) },
         { "a name of 3,000 newlines", juce::String::repeatedString ("\n", 3000) },
         { "a short plain name", "Dub" },
     };
