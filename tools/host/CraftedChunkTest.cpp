@@ -1,5 +1,7 @@
+#include "ChildProcessSupport.h"
 #include "PluginLoader.h"
 #include "StateChunk.h"
+#include "params/TextBytesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,23 +53,7 @@ juce::String runChild (const char* childFilter, const std::function<void (const 
     if (prepare)
         prepare (folder);
 
-    juce::ChildProcess child;
-    juce::String output;
-    if (child.start ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                       "--gtest_also_run_disabled_tests", juce::String ("--gtest_filter=") + childFilter },
-                     juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-    {
-        output = child.readAllProcessOutput();
-        EXPECT_TRUE (child.waitForProcessToFinish (timeoutMs));
-        EXPECT_EQ (child.getExitCode(), 0u) << output;
-    }
-    else
-    {
-        ADD_FAILURE() << "the child could not be started";
-    }
-    // Printed only by a process that lived to the end of its test: JUCE gives 0 as the exit code
-    // of a child killed by a signal.
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    const auto output = tarnix::test::runTestInChild (childFilter, timeoutMs).output;
     folder.deleteRecursively();
     return output;
 }
@@ -401,14 +387,7 @@ struct OverlongCase
     std::string bytes;
 };
 
-std::string repeatedBytes (const std::string& piece, int times)
-{
-    std::string text;
-    text.reserve (piece.size() * (size_t) times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using tarnix::test::repeatedBytes;
 
 // `savedState` is the plug-in's own state text, for the case that changes one value of it.
 std::vector<OverlongCase> overlongCases (const std::string& savedState)
