@@ -410,11 +410,10 @@ void TarnixAudioProcessorEditor::initializeAllParams()
 
     if (mainPanel != nullptr)
     {
-        const juce::String defaultOrder ("TB:1 2 3 4 5 6");
-        p.procOrderData.setNewOrderStr (defaultOrder);
+        p.procOrderData.setNewOrderStr (ProcOrderData::defaultOrderText);
         resetOrderStripToolbar();
         p.undoManager.beginNewTransaction();
-        p.uistateTree.getPropertyAsValue ("procorder", &p.undoManager) = defaultOrder;
+        p.uistateTree.getPropertyAsValue ("procorder", &p.undoManager) = ProcOrderData::defaultOrderText;
     }
 }
 
