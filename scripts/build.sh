@@ -2,7 +2,8 @@
 # Configures and builds one configuration. Usage: build.sh <kind> [targets...]
 # kind: release | sanitize | tsan. The build folder is printed on stdout. The configure and
 # build output goes to <build folder>/build.log and is shown (on stderr) only when the build
-# fails; TARNIX_VERBOSE=1 streams it to stderr instead.
+# fails; TARNIX_VERBOSE=1 streams it to stderr instead. Compiler warnings are always shown, and
+# with TARNIX_WARNINGS_FATAL=1 (CI) a build that prints one fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"; shift || true
@@ -38,6 +39,12 @@ else
         cat "$log" >&2
         echo "Build failed ($kind): the log above is also in $log" >&2
         exit 1
+    fi
+    # The build stays free of warnings: a hidden log would let them pile up unseen.
+    if grep -q "warning:" "$log"; then
+        grep -A3 "warning:" "$log" >&2
+        echo "The build ($kind) printed warnings: see $log" >&2
+        if [ "${TARNIX_WARNINGS_FATAL:-0}" = 1 ]; then exit 1; fi
     fi
 fi
 echo "$dir"

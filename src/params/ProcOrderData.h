@@ -15,6 +15,9 @@ public:
     // JUCE's writer may make 10 bytes of each character a longer text holds. A longer one is
     // no order list; the default order applies, as when a state gives none.
     static constexpr int maxOrderTextChars = 64;
+    // Units 1 to 6 in turn: a new instance's order, and the one "Initialize All Param Values" and
+    // a state without a usable order list give.
+    static constexpr const char* defaultOrderText = "TB:1 2 3 4 5 6";
 
     ProcOrderData() = default;
 
@@ -25,7 +28,7 @@ public:
 
     std::atomic<bool> orderChanged { false };
     std::array<std::atomic<int>, numSlots> slotOrder { { { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 } } };
-    juce::String orderText { "TB:1 2 3 4 5 6" };
+    juce::String orderText { defaultOrderText };
 
 private:
     JUCE_DECLARE_NON_COPYABLE (ProcOrderData)

@@ -1,5 +1,7 @@
 #include "params/QoParamBase.h"
 
+#include "params/ProcOrderData.h"
+
 #include <cmath>
 
 namespace
@@ -88,7 +90,7 @@ void QoParamBase::makeMyParamState()
     valueTreeState.state = juce::ValueTree ("TARNIX");
 
     uistateTree = juce::ValueTree ("uistate");
-    uistateTree.setProperty ("procorder", "TB:1 2 3 4 5 6", nullptr);
+    uistateTree.setProperty ("procorder", ProcOrderData::defaultOrderText, nullptr);
     uistateTree.setProperty ("masterlock", 0, nullptr);
     uistateTree.setProperty ("rndopt_fxtyp", 0, nullptr);
     uistateTree.setProperty ("rndopt_mod", 0, nullptr);

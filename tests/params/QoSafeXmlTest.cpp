@@ -179,7 +179,9 @@ TEST (QoSafeXml, AcceptsOrdinaryStatesAndRefusesHostileOnes)
     {
         EXPECT_EQ (qo::safexml::parse (c.text) != nullptr, c.parses) << c.what;
         if (! c.parses && c.text.length() > 3000)
+        {
             EXPECT_FALSE (qo::safexml::isAcceptable (c.text)) << c.what;
+        }
     }
 }
 

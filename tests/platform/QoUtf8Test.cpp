@@ -162,7 +162,9 @@ TEST (QoUtf8, StringsAndFileTexts)
         const auto text = qo::utf8::decodeFileText (row.bytes.data(), row.bytes.size());
         ASSERT_EQ (text.has_value(), row.text.has_value()) << row.what;
         if (text)
+        {
             EXPECT_EQ (std::string (text->toRawUTF8()), *row.text) << row.what;
+        }
     }
 }
 } // namespace qoutf8test

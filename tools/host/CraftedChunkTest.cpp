@@ -1,5 +1,7 @@
+#include "ChildProcessSupport.h"
 #include "PluginLoader.h"
 #include "StateChunk.h"
+#include "params/TextBytesSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,23 +53,7 @@ juce::String runChild (const char* childFilter, const std::function<void (const 
     if (prepare)
         prepare (folder);
 
-    juce::ChildProcess child;
-    juce::String output;
-    if (child.start ({ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                       "--gtest_also_run_disabled_tests", juce::String ("--gtest_filter=") + childFilter },
-                     juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-    {
-        output = child.readAllProcessOutput();
-        EXPECT_TRUE (child.waitForProcessToFinish (timeoutMs));
-        EXPECT_EQ (child.getExitCode(), 0u) << output;
-    }
-    else
-    {
-        ADD_FAILURE() << "the child could not be started";
-    }
-    // Printed only by a process that lived to the end of its test: JUCE gives 0 as the exit code
-    // of a child killed by a signal.
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    const auto output = tarnix::test::runTestInChild (childFilter, timeoutMs).output;
     folder.deleteRecursively();
     return output;
 }
@@ -159,13 +145,13 @@ struct PrivateDataCase
     const char* name;
     // The size field's bits, from the section's true size and the whole block's size.
     juce::uint64 (*sizeField) (juce::uint64 trueSize, juce::uint64 blockSize);
-    // The section's bytes, from the one JUCE writes (with Bypass on).
-    juce::MemoryBlock (*section) (const juce::MemoryBlock& asWritten);
+    // The section's bytes, from the one JUCE writes with the same Bypass value.
+    juce::MemoryBlock (*section) (const juce::MemoryBlock& asWritten, bool bypass);
     bool privateDataRead;
 };
 
 juce::uint64 trueSizeField (juce::uint64 trueSize, juce::uint64) { return trueSize; }
-juce::MemoryBlock sectionAsWritten (const juce::MemoryBlock& asWritten) { return asWritten; }
+juce::MemoryBlock sectionAsWritten (const juce::MemoryBlock& asWritten, bool) { return asWritten; }
 
 const PrivateDataCase lyingTailCases[] = {
     { "TrueSize", trueSizeField, sectionAsWritten, true },
@@ -180,7 +166,8 @@ const PrivateDataCase lyingTailCases[] = {
 // Sections of an honest size in ValueTree::writeToStream's layout (type name, property count,
 // name and var for each, child count, children; a var is its size with its marker, the marker,
 // the value), shaped to make a reader recurse, reserve or loop without end. Each names JUCE's
-// type and a Bypass property, on where it is a bool, so a section that is read shows.
+// type and a Bypass property, holding the value to load where it is a bool, so a section that
+// is read shows.
 constexpr int hostileDepth = 100'000;
 // Small enough that JUCE's growth of a reservation (half as much again) does not overflow an int.
 constexpr int hostileCount = 1'000'000'000;
@@ -192,10 +179,10 @@ void writeTypeAndBypass (juce::MemoryOutputStream& out, int propertyCount)
     out.writeString ("Bypass");
 }
 
-void writeBypassOn (juce::MemoryOutputStream& out)
+void writeBypass (juce::MemoryOutputStream& out, bool bypass)
 {
     out.writeCompressedInt (1);
-    out.writeByte (2); // var's marker for true
+    out.writeByte (bypass ? 2 : 3); // var's markers for true and false
 }
 
 void writeLeafTree (juce::MemoryOutputStream& out)
@@ -214,10 +201,10 @@ juce::MemoryBlock sectionBytes (Write&& write)
 }
 
 const PrivateDataCase hostileSectionCases[] = {
-    { "DeepNest", trueSizeField, [] (const juce::MemoryBlock&) {
-          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+    { "DeepNest", trueSizeField, [] (const juce::MemoryBlock&, bool bypass) {
+          return sectionBytes ([bypass] (juce::MemoryOutputStream& out) {
               writeTypeAndBypass (out, 1);
-              writeBypassOn (out);
+              writeBypass (out, bypass);
               for (int i = 0; i < hostileDepth; ++i)
               {
                   out.writeCompressedInt (1);
@@ -228,22 +215,22 @@ const PrivateDataCase hostileSectionCases[] = {
           });
       }, false },
     // Children follow, so a reservation that failed is written to.
-    { "HugeChildCount", trueSizeField, [] (const juce::MemoryBlock&) {
-          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+    { "HugeChildCount", trueSizeField, [] (const juce::MemoryBlock&, bool bypass) {
+          return sectionBytes ([bypass] (juce::MemoryOutputStream& out) {
               writeTypeAndBypass (out, 1);
-              writeBypassOn (out);
+              writeBypass (out, bypass);
               out.writeCompressedInt (hostileCount);
               writeLeafTree (out);
               writeLeafTree (out);
           });
       }, false },
-    { "HugePropertyCount", trueSizeField, [] (const juce::MemoryBlock&) {
-          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+    { "HugePropertyCount", trueSizeField, [] (const juce::MemoryBlock&, bool bypass) {
+          return sectionBytes ([bypass] (juce::MemoryOutputStream& out) {
               writeTypeAndBypass (out, hostileCount);
-              writeBypassOn (out);
+              writeBypass (out, bypass);
           });
       }, false },
-    { "HugeArrayCount", trueSizeField, [] (const juce::MemoryBlock&) {
+    { "HugeArrayCount", trueSizeField, [] (const juce::MemoryBlock&, bool) {
           return sectionBytes ([] (juce::MemoryOutputStream& out) {
               writeTypeAndBypass (out, 1);
               out.writeCompressedInt (2);
@@ -252,8 +239,8 @@ const PrivateDataCase hostileSectionCases[] = {
               out.writeCompressedInt (0);
           });
       }, false },
-    { "BypassAsDeepArray", trueSizeField, [] (const juce::MemoryBlock&) {
-          return sectionBytes ([] (juce::MemoryOutputStream& out) {
+    { "BypassAsDeepArray", trueSizeField, [] (const juce::MemoryBlock&, bool bypass) {
+          return sectionBytes ([bypass] (juce::MemoryOutputStream& out) {
               writeTypeAndBypass (out, 1);
               for (int i = 0; i < hostileDepth; ++i)
               {
@@ -261,12 +248,12 @@ const PrivateDataCase hostileSectionCases[] = {
                   out.writeByte (7);
                   out.writeCompressedInt (1);
               }
-              writeBypassOn (out);
+              writeBypass (out, bypass);
               out.writeCompressedInt (0);
           });
       }, false },
     // A binary value whose stated size is reserved before a byte of it is read.
-    { "BypassAsHugeBinary", trueSizeField, [] (const juce::MemoryBlock&) {
+    { "BypassAsHugeBinary", trueSizeField, [] (const juce::MemoryBlock&, bool) {
           return sectionBytes ([] (juce::MemoryOutputStream& out) {
               writeTypeAndBypass (out, 1);
               out.writeCompressedInt (std::numeric_limits<int>::max());
@@ -328,66 +315,77 @@ TEST (PrivateDataChild, DISABLED_LoadsTheCaseIntoTheVst3)
     ASSERT_NE (instance, nullptr) << error;
     auto* bypass = instance->getBypassParameter();
     ASSERT_NE (bypass, nullptr);
-    ASSERT_LT (bypass->getValue(), 0.5f);
 
-    // The component state as the wrapper saved it, split at its private data section.
-    juce::MemoryBlock hostState;
-    instance->getStateInformation (hostState);
-    const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-    ASSERT_NE (hostXml, nullptr);
-    ASSERT_NE (hostXml->getChildByName ("IComponent"), nullptr);
-    juce::MemoryBlock saved;
-    ASSERT_TRUE (saved.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText().trim()));
-    const auto* bytes = static_cast<const char*> (saved.getData());
-    const auto savedSize = saved.getSize();
-    ASSERT_GT (savedSize, privateDataMagicSize + 16);
-    ASSERT_EQ (std::memcmp (bytes + savedSize - privateDataMagicSize, privateDataMagic, privateDataMagicSize), 0);
-    juce::uint64 trueSize = 0;
-    std::memcpy (&trueSize, bytes + savedSize - privateDataMagicSize - 8, 8);
-    trueSize = juce::ByteOrder::swapIfBigEndian (trueSize);
-    ASSERT_LE (trueSize + privateDataMagicSize + 16, savedSize);
-    const auto sectionStart = savedSize - privateDataMagicSize - 8 - (size_t) trueSize;
-    const auto chunkSize = sectionStart - 8;
-
-    // Our chunk with a name to look for, and JUCE's section with Bypass on, so that a read shows.
-    auto xml = juce::AudioProcessor::getXmlFromBinary (bytes, (int) chunkSize);
-    ASSERT_NE (xml, nullptr);
-    xml->setAttribute ("presetName", "probe");
-    auto privateData = juce::ValueTree::readFromData (bytes + sectionStart, (size_t) trueSize);
-    ASSERT_TRUE (privateData.hasProperty ("Bypass"));
-    privateData.setProperty ("Bypass", true, nullptr);
-
-    juce::MemoryBlock asWritten;
+    // From bypass off a section with Bypass on is loaded, from bypass on one with Bypass off: a
+    // section that is read moves the bypass either way, one that is ignored leaves it.
+    for (const bool startBypassed : { false, true })
     {
-        juce::MemoryOutputStream out (asWritten, false);
-        privateData.writeToStream (out);
-    }
-    const auto section = tailCase->section (asWritten);
-    const auto chunk = pluginChunkFromXmlText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
-    const auto blockSize = chunk.getSize() + 8 + section.getSize() + 8 + privateDataMagicSize;
-    juce::MemoryOutputStream state;
-    state.write (chunk.getData(), chunk.getSize());
-    state.writeInt64 (0);
-    state.write (section.getData(), section.getSize());
-    state.writeInt64 ((juce::int64) tailCase->sizeField (section.getSize(), blockSize));
-    state.write (privateDataMagic, privateDataMagicSize);
-    ASSERT_EQ (state.getDataSize(), blockSize);
+        SCOPED_TRACE (startBypassed ? "from bypass on" : "from bypass off");
+        bypass->setValueNotifyingHost (startBypassed ? 1.0f : 0.0f);
+        ASSERT_EQ (bypass->getValue() >= 0.5f, startBypassed);
 
-    juce::MemoryBlock crafted;
-    ASSERT_TRUE (hostStateFromPluginChunk (*instance, state.getMemoryBlock(), crafted, error)) << error;
-    instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+        // The component state as the wrapper saved it, split at its private data section.
+        juce::MemoryBlock hostState;
+        instance->getStateInformation (hostState);
+        const auto hostXml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        ASSERT_NE (hostXml, nullptr);
+        ASSERT_NE (hostXml->getChildByName ("IComponent"), nullptr);
+        juce::MemoryBlock saved;
+        ASSERT_TRUE (saved.fromBase64Encoding (hostXml->getChildByName ("IComponent")->getAllSubText().trim()));
+        const auto* bytes = static_cast<const char*> (saved.getData());
+        const auto savedSize = saved.getSize();
+        ASSERT_GT (savedSize, privateDataMagicSize + 16);
+        ASSERT_EQ (std::memcmp (bytes + savedSize - privateDataMagicSize, privateDataMagic, privateDataMagicSize), 0);
+        juce::uint64 trueSize = 0;
+        std::memcpy (&trueSize, bytes + savedSize - privateDataMagicSize - 8, 8);
+        trueSize = juce::ByteOrder::swapIfBigEndian (trueSize);
+        ASSERT_LE (trueSize + privateDataMagicSize + 16, savedSize);
+        const auto sectionStart = savedSize - privateDataMagicSize - 8 - (size_t) trueSize;
+        const auto chunkSize = sectionStart - 8;
 
-    juce::MemoryBlock after;
-    instance->getStateInformation (after);
-    const auto applied = pluginStateFromHostState (*instance, after);
-    ASSERT_NE (applied, nullptr);
-    EXPECT_EQ (applied->getStringAttribute ("presetName"), "probe");
-    EXPECT_EQ (bypass->getValue() >= 0.5f, tailCase->privateDataRead);
-    for (auto* param : instance->getParameters())
-    {
-        const auto value = param->getValue();
-        EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << param->getName (64) << " = " << value;
+        // Our chunk with a name to look for (another on each pass), and JUCE's section with the
+        // other Bypass value, so that a read shows.
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes, (int) chunkSize);
+        ASSERT_NE (xml, nullptr);
+        const juce::String probe (startBypassed ? "probe from on" : "probe from off");
+        xml->setAttribute ("presetName", probe);
+        auto privateData = juce::ValueTree::readFromData (bytes + sectionStart, (size_t) trueSize);
+        ASSERT_TRUE (privateData.hasProperty ("Bypass"));
+        ASSERT_EQ ((bool) privateData.getProperty ("Bypass"), startBypassed) << "the wrapper saved another bypass";
+        privateData.setProperty ("Bypass", ! startBypassed, nullptr);
+
+        juce::MemoryBlock asWritten;
+        {
+            juce::MemoryOutputStream out (asWritten, false);
+            privateData.writeToStream (out);
+        }
+        const auto section = tailCase->section (asWritten, ! startBypassed);
+        const auto chunk = pluginChunkFromXmlText (xml->toString (juce::XmlElement::TextFormat().singleLine()));
+        const auto blockSize = chunk.getSize() + 8 + section.getSize() + 8 + privateDataMagicSize;
+        juce::MemoryOutputStream state;
+        state.write (chunk.getData(), chunk.getSize());
+        state.writeInt64 (0);
+        state.write (section.getData(), section.getSize());
+        state.writeInt64 ((juce::int64) tailCase->sizeField (section.getSize(), blockSize));
+        state.write (privateDataMagic, privateDataMagicSize);
+        ASSERT_EQ (state.getDataSize(), blockSize);
+
+        juce::MemoryBlock crafted;
+        ASSERT_TRUE (hostStateFromPluginChunk (*instance, state.getMemoryBlock(), crafted, error)) << error;
+        instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+        juce::MemoryBlock after;
+        instance->getStateInformation (after);
+        const auto applied = pluginStateFromHostState (*instance, after);
+        ASSERT_NE (applied, nullptr);
+        EXPECT_EQ (applied->getStringAttribute ("presetName"), probe);
+        EXPECT_EQ (bypass->getValue() >= 0.5f, tailCase->privateDataRead ? ! startBypassed : startBypassed);
+        for (auto* param : instance->getParameters())
+        {
+            const auto value = param->getValue();
+            EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << param->getName (64) << " = " << value;
+        }
     }
 }
 
@@ -401,14 +399,7 @@ struct OverlongCase
     std::string bytes;
 };
 
-std::string repeatedBytes (const std::string& piece, int times)
-{
-    std::string text;
-    text.reserve (piece.size() * (size_t) times);
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using tarnix::test::repeatedBytes;
 
 // `savedState` is the plug-in's own state text, for the case that changes one value of it.
 std::vector<OverlongCase> overlongCases (const std::string& savedState)

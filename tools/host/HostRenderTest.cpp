@@ -1,15 +1,10 @@
+#include "ChildProcessSupport.h"
 #include "WavFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <string>
-#include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 // Renders an impulse file through each built bundle with the real tarnix-host, and looks
 // for the echo in the written file. At 120 bpm the default delay is a dotted eighth:
@@ -18,64 +13,6 @@ namespace
 {
 constexpr int impulseAt = 12000; // after the transport start, which clears the delay lines
 constexpr int echoDelay = 18000;
-
-struct Ended
-{
-    juce::String output;
-    bool exited = false; // false: killed by a signal (or never started)
-    int exitCode = -1;
-    int signal = 0;
-};
-
-// Runs a program with its output and error on one pipe, reads all of it and waits for the
-// program to end. Not JUCE's ChildProcess: it gives 0 as the exit code of a child that a
-// signal killed.
-Ended runToTheEnd (const juce::StringArray& args)
-{
-    Ended ended;
-    std::vector<std::string> strings;
-    for (const auto& a : args)
-        strings.push_back (a.toStdString());
-    std::vector<char*> argv;
-    for (auto& a : strings)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-
-    int pipeEnds[2];
-    if (::pipe (pipeEnds) != 0)
-        return ended;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose (&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose (&actions, pipeEnds[1]);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
-    ::close (pipeEnds[1]);
-
-    juce::MemoryOutputStream out;
-    char buffer[4096];
-    for (;;)
-    {
-        const auto n = ::read (pipeEnds[0], buffer, sizeof (buffer));
-        if (n > 0)
-            out.write (buffer, (size_t) n);
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    ::close (pipeEnds[0]);
-    ended.output = out.toString();
-
-    int status = 0;
-    if (spawned != 0 || ::waitpid (pid, &status, 0) != pid)
-        return ended;
-    ended.exited = WIFEXITED (status);
-    ended.exitCode = ended.exited ? WEXITSTATUS (status) : -1;
-    ended.signal = WIFSIGNALED (status) ? WTERMSIG (status) : 0;
-    return ended;
-}
 
 class HostRender : public ::testing::Test
 {
@@ -92,18 +29,15 @@ protected:
 
     void TearDown() override { folder.deleteRecursively(); }
 
-    static constexpr int anyExit = -1;
+    static constexpr std::nullopt_t anyExit = std::nullopt;
 
     // Runs the host; returns its output and checks that it exited, with the expected code unless
     // told any will do. A host killed by a signal always fails.
-    juce::String host (juce::StringArray args, int expectedExit = 0)
+    juce::String host (juce::StringArray args, std::optional<int> expectedExit = 0)
     {
         args.insert (0, TARNIX_HOST_EXE);
-        const auto run = runToTheEnd (args);
-        const auto what = args.joinIntoString (" ") + "\n" + run.output;
-        EXPECT_TRUE (run.exited) << "ended by signal " << run.signal << ": " << what;
-        if (run.exited && expectedExit != anyExit)
-            EXPECT_EQ (run.exitCode, expectedExit) << what;
+        const auto run = tarnix::test::runToTheEnd (args);
+        EXPECT_TRUE (tarnix::test::exitedWith (run, expectedExit)) << args.joinIntoString (" ");
         return run.output;
     }
 

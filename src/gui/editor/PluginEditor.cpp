@@ -6,12 +6,12 @@
 #include "platform/QoUtf8.h"
 
 TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
-    TarnixAudioProcessor& processor, WsData& wsData, QoMeter& meterLeft, QoMeter& meterRight, juce::Value inputLevel,
+    TarnixAudioProcessor& owner, WsData& wsData, QoMeter& meterLeft, QoMeter& meterRight, juce::Value inputLevel,
     std::array<LfoData, 4>& lfoData, std::array<EnvData, 4>& envData, std::array<StepLfoData, 4>& stepLfoData,
     std::array<MpeData, 4>& mpeData, std::array<SahData, 4>& sahData, ProcOrderData& procOrderData,
     ModSigState& modSigState, const juce::Value& loadingValueRef, const juce::Value& guiRefreshValueRef)
-    : juce::AudioProcessorEditor (processor),
-      pluginProcessor (&processor)
+    : juce::AudioProcessorEditor (owner),
+      pluginProcessor (&owner)
 {
     // Handed on to panels as they need them; the editor itself reads none of them.
     juce::ignoreUnused (wsData, lfoData, envData, stepLfoData, mpeData, sahData, modSigState);
@@ -47,13 +47,13 @@ TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
                                             }));
     };
 
-    const bool masterLock = processor.getMasterLockState();
-    const bool rndOptFxType = processor.getRndOptState (0);
-    const bool rndOptMod = processor.getRndOptState (1);
+    const bool masterLock = owner.getMasterLockState();
+    const bool rndOptFxType = owner.getRndOptState (0);
+    const bool rndOptMod = owner.getRndOptState (1);
 
-    mainPanel = std::make_unique<Tarnix_MainPanel> (processor.getValueTreeState(), processor.undoManager,
-                                                    processor.uistateTree, meterLeft, meterRight, inputLevel,
-                                                    procOrderData, processor.presetNameValue, masterLock,
+    mainPanel = std::make_unique<Tarnix_MainPanel> (owner.getValueTreeState(), owner.undoManager,
+                                                    owner.uistateTree, meterLeft, meterRight, inputLevel,
+                                                    procOrderData, owner.presetNameValue, masterLock,
                                                     rndOptFxType, rndOptMod);
     addAndMakeVisible (*mainPanel);
 
@@ -64,8 +64,8 @@ TarnixAudioProcessorEditor::TarnixAudioProcessorEditor (
     // plug-in) within 1.8 s then leaves nothing behind.
     startTimer (timerMasterLockRefresh, masterLockRefreshMs);
 
-    applyCornerResizer (processor.resize_rightcorner);
-    setSizeFromScale (processor.window_scalefactor);
+    applyCornerResizer (owner.resize_rightcorner);
+    setSizeFromScale (owner.window_scalefactor);
 }
 
 TarnixAudioProcessorEditor::~TarnixAudioProcessorEditor()
@@ -410,11 +410,10 @@ void TarnixAudioProcessorEditor::initializeAllParams()
 
     if (mainPanel != nullptr)
     {
-        const juce::String defaultOrder ("TB:1 2 3 4 5 6");
-        p.procOrderData.setNewOrderStr (defaultOrder);
+        p.procOrderData.setNewOrderStr (ProcOrderData::defaultOrderText);
         resetOrderStripToolbar();
         p.undoManager.beginNewTransaction();
-        p.uistateTree.getPropertyAsValue ("procorder", &p.undoManager) = defaultOrder;
+        p.uistateTree.getPropertyAsValue ("procorder", &p.undoManager) = ProcOrderData::defaultOrderText;
     }
 }
 

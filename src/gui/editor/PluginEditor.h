@@ -24,7 +24,7 @@ class TarnixAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::Value::Listener
 {
 public:
-    TarnixAudioProcessorEditor (TarnixAudioProcessor& processor, WsData& wsData, QoMeter& meterLeft,
+    TarnixAudioProcessorEditor (TarnixAudioProcessor& owner, WsData& wsData, QoMeter& meterLeft,
                                 QoMeter& meterRight, juce::Value inputLevel, std::array<LfoData, 4>& lfoData,
                                 std::array<EnvData, 4>& envData, std::array<StepLfoData, 4>& stepLfoData,
                                 std::array<MpeData, 4>& mpeData, std::array<SahData, 4>& sahData,

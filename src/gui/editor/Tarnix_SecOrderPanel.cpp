@@ -39,7 +39,7 @@ void Tarnix_SecOrderPanel::writeOrder (const juce::String& text)
 
 void Tarnix_SecOrderPanel::resetToolbarOrder()
 {
-    orderBar.restoreOrder (defaultOrder);
+    orderBar.restoreOrder (ProcOrderData::defaultOrderText);
     orderBar.stopTimer();
 }
 

@@ -36,8 +36,6 @@ public:
     // resets the record and the stored property ("Initialize All Param Values").
     void resetToolbarOrder();
 
-    static constexpr const char* defaultOrder = "TB:1 2 3 4 5 6";
-
     juce::Rectangle<int> stripArea;
     FxOrderToolBar orderBar;
     ProcOrderData& procOrder;

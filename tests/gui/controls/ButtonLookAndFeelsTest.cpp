@@ -423,9 +423,11 @@ TEST_F (ButtonLookAndFeels, WritesStateSheets)
                         EXPECT_TRUE (picture.drawsSomething()) << at;
                         // At 40 % a hovered box may be all blended edge.
                         if (! size.small || state != State::hovered)
+                        {
                             EXPECT_TRUE (picture.shows (fillOff) || picture.shows (fillOn) || picture.shows (textOff)
                                          || picture.shows (textOn))
                                 << at;
+                        }
                         image = picture.image;
                     }
                     sheet.add (image, juce::String (text) + " " + nameOf (state));
@@ -493,13 +495,13 @@ TEST_F (ButtonLookAndFeels, TextsUseTheirFaceSizeAreaAndSqueeze)
         // The reference is the class's own background with the line drawn over it by hand.
         auto button = makeButton (*laf, c.text, c.w, c.h, c.state);
         const auto got = guitest::render (*button);
-        const auto base = guitest::renderWith (c.w, c.h, [&] (juce::Graphics& g) {
+        const auto background = guitest::renderWith (c.w, c.h, [&] (juce::Graphics& g) {
             laf->drawButtonBackground (g, *button, {}, false, false);
         });
         button->setLookAndFeel (nullptr);
 
         auto reference = [&] (const juce::Font& font) {
-            auto image = base.createCopy();
+            auto image = background.createCopy();
             juce::Graphics g (image);
             g.setColour (c.ink);
             g.setFont (font);

@@ -421,11 +421,17 @@ TEST_F (LabelLookAndFeels, WritesStateSheets)
                     const guitest::Picture picture (*label, size.scale);
                     const auto at = juce::String (e.name) + " " + text + (enabled ? "" : " disabled") + " at " + size.name;
                     if (juce::String (text) == e.drawsNothingFor)
+                    {
                         EXPECT_TRUE (picture.shows (background, picture.image.getWidth() * picture.image.getHeight(), 0)) << at;
+                    }
                     else
+                    {
                         EXPECT_TRUE (picture.drawsSomething()) << at;
+                    }
                     if (e.fillsBackground)
+                    {
                         EXPECT_TRUE (picture.shows (background)) << at;
+                    }
                     sheet.add (picture.image, juce::String (text).substring (0, 12) + (enabled ? "" : " disabled"));
                     label->setLookAndFeel (nullptr);
                 }

@@ -233,9 +233,13 @@ TEST_F (QoCLAF_ModKnob3Look, SnapshotsOfDepthKnobStates)
                 const auto at = juce::String (size) + " " + st.caption + " at " + juce::String (scale);
                 EXPECT_TRUE (picture.drawsSomething()) << at;
                 if (st.source == 0)
+                {
                     none = picture.image;
+                }
                 else if (st.enabled) // a disabled slot hides its source
+                {
                     EXPECT_FALSE (laftest::sameImage (picture.image, none)) << at;
+                }
                 sheet.add (picture.image, juce::String (size) + " " + st.caption);
             }
         }

@@ -224,7 +224,9 @@ TEST_F (QoCLAF_ToolbarButtonTest, WritesStateSheets)
                 }
                 // At 40 % the label is a few antialiased pixels: its ink is checked at full size.
                 if (size.w == 66)
+                {
                     EXPECT_TRUE (guitest::countColour (image, ink, 8) > 0) << at;
+                }
                 sheet.add (image, juce::String (name) + " " + state);
             }
         sheet.write (juce::String ("toolbar_items_") + size.name);

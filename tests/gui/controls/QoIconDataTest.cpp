@@ -265,7 +265,9 @@ TEST (QoIconData, PictureOfAllIcons)
                 << i.name << " at " << size << ": ink " << ink.toString() << ", fit " << fit.toString();
             EXPECT_FALSE (ink.isEmpty()) << i.name << " at " << size;
             if (size == 64) // thin strokes at 16 px are all antialiased edge
+            {
                 EXPECT_GT (guitest::countColour (picture, dark, 1), size / 4) << i.name;
+            }
         }
 
     // One tile per icon: 64 px dark on light, 64 px light on dark, then both at 16 px.

@@ -74,27 +74,60 @@ juce::Component* waitForMenuItem (const juce::String& text)
     return item;
 }
 
-// Puts the X pointer on the component's centre (a real move, so the window below sees it as a
-// user's), then presses and releases the left button there through the window's peer, as JUCE
-// does with the X server's button events.
-void clickAt (juce::Component& target)
+// Presses (or releases) the left button at a point on the screen through the peer of the window
+// the component is on, as JUCE does with the X server's button events. The peer is looked up for
+// each event: a menu's window can go at any turn of the message loop. (A menu also reads the
+// button's state from the X server, where no button is down, and may take the click and close
+// before the release comes; the release then goes nowhere.)
+void sendLeftButton (const juce::Component::SafePointer<juce::Component>& target, juce::Point<int> at, bool down)
 {
-    auto* peer = target.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto centre = target.getScreenBounds().getCentre();
-    juce::Desktop::setMousePosition (centre);
-    pump (150);
-    const auto local = peer->globalToLocal (centre.toFloat());
-    const auto send = [&] (juce::ModifierKeys mods) {
-        juce::ModifierKeys::currentModifiers = mods;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, local, mods,
+    const auto mods = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (
+        down ? juce::ModifierKeys::leftButtonModifier : 0);
+    juce::ModifierKeys::currentModifiers = mods;
+    if (auto* peer = target != nullptr ? target->getPeer() : nullptr)
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (at.toFloat()), mods,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
-    };
-    const auto released = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
-    send (released.withFlags (juce::ModifierKeys::leftButtonModifier));
+}
+
+// Puts the X pointer on the component's centre (a real move, so the window below sees it as a
+// user's), waits (up to three seconds) until the component takes a click there, then presses
+// and releases the left button on it.
+void clickAt (juce::Component& component, const std::function<bool (juce::Component&)>& takesAClick = {})
+{
+    ASSERT_NE (component.getPeer(), nullptr);
+    const juce::Component::SafePointer<juce::Component> target (&component);
+    const auto centre = component.getScreenBounds().getCentre();
+    juce::Desktop::setMousePosition (centre);
+    pump (150);
+    for (int waited = 0; target != nullptr && takesAClick && ! takesAClick (*target) && waited < 3000; waited += 50)
+        pump (50);
+    sendLeftButton (target, centre, true);
     pump (20);
-    send (released);
+    sendLeftButton (target, centre, false);
+}
+
+// A menu triggers only its highlighted item, which it highlights when its timer or an X event
+// shows the pointer over it: on a loaded machine, well after the pointer got there.
+bool isHighlightedMenuItem (juce::Component& item)
+{
+    auto* handler = item.getAccessibilityHandler();
+    return handler != nullptr && handler->hasFocus (false);
+}
+
+// Picks a menu item with a click. Should the menu still show it two seconds later (the click
+// came before the menu was ready for it), it is clicked again.
+void pickMenuItem (const juce::String& text)
+{
+    juce::Component::SafePointer<juce::Component> item (waitForMenuItem (text));
+    ASSERT_NE (item, nullptr) << text;
+    for (int attempt = 0; item != nullptr && attempt < 3; ++attempt)
+    {
+        clickAt (*item, isHighlightedMenuItem);
+        for (int waited = 0; item != nullptr && item->isShowing() && waited < 2000; waited += 50)
+            pump (50);
+        item = findMenuItem (text);
+    }
 }
 
 // Pixels that differ by more than `tolerance` in a channel; `diff` shows them in red.
@@ -309,13 +342,7 @@ TEST_F (DialogRepaintTest, EveryMenuPickLeavesTheEditorRepaintedWithoutInput)
             }
         };
     };
-    const auto pick = [] (juce::String text) {
-        return [text] {
-            auto* item = waitForMenuItem (text);
-            ASSERT_NE (item, nullptr) << text;
-            clickAt (*item);
-        };
-    };
+    const auto pick = [] (juce::String text) { return [text] { pickMenuItem (text); }; };
 
     expectNoPictureLeftBehind (
         {

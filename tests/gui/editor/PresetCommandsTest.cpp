@@ -1,3 +1,4 @@
+#include "ChildProcessSupport.h"
 #include "engine/ProcessorTestSupport.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/editor/PresetTestSupport.h"
@@ -747,16 +748,7 @@ TEST_F (PresetCommandsTest, ChoosersGiveTheHostsWorkingDirectoryBackWheneverThey
         ASSERT_EQ (std::getenv ("TARNIX_CHOOSER_ALONE"), nullptr) << "the stand-in zenity is not used";
         qo::test::ScopedEnv alone ("TARNIX_CHOOSER_ALONE", std::string ("1"));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray {
-            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-            juce::String ("--gtest_filter=") + info->test_suite_name() + "." + info->name() }));
-        const auto output = child.readAllProcessOutput();
-        // JUCE gives 0 for a child killed by a signal or not reaped yet: only the child's own
-        // summary shows that its test ran to the end and passed.
-        EXPECT_TRUE (child.waitForProcessToFinish (120000)) << output;
-        EXPECT_EQ (child.getExitCode(), 0u) << output;
-        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+        tarnix::test::runTestInChild (juce::String (info->test_suite_name()) + "." + info->name(), 120000);
         return;
     }
 

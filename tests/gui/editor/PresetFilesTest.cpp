@@ -283,10 +283,10 @@ TEST_F (PresetFilesTest, RefusesWhatIsNotASmallSafeArchive)
         { "file over 8 MiB", oversized },
         { "no entry", makeZip ({}) },
     };
-    for (const auto& [what, bytes] : cases)
+    for (const auto& [what, archive] : cases)
     {
         const auto file = home.getChildFile ("bad.zip");
-        ASSERT_TRUE (writeBytes (file, bytes)) << what;
+        ASSERT_TRUE (writeBytes (file, archive)) << what;
         EXPECT_EQ (presetfiles::readArchive (file), nullptr) << what;
     }
     EXPECT_EQ (presetfiles::readArchive (home.getChildFile ("missing.zip")), nullptr);
