@@ -626,7 +626,6 @@ const juce::XmlElement* childIgnoringCase (const juce::XmlElement& element, cons
 // the gate and loads back quickly: JUCE's writer makes up to 10 bytes of one character.
 // A name is cut on a character boundary; an order list longer than any the order strip writes
 // is no order list, and the default order applies as when none is given.
-const juce::String defaultOrderText ("TB:1 2 3 4 5 6");
 
 juce::String keptPresetName (const juce::String& name)
 {
@@ -636,7 +635,7 @@ juce::String keptPresetName (const juce::String& name)
 
 juce::String keptOrderText (const juce::String& order)
 {
-    return order.length() > ProcOrderData::maxOrderTextChars ? defaultOrderText : order;
+    return order.length() > ProcOrderData::maxOrderTextChars ? juce::String (ProcOrderData::defaultOrderText) : order;
 }
 
 // A path longer than a real one is not saved.
@@ -724,7 +723,7 @@ void TarnixAudioProcessor::loadStateFromXML (juce::XmlElement* element, bool)
                                                                 : juce::String ("Preset");
 
         const auto order = element->hasAttribute ("procorder") ? keptOrderText (element->getStringAttribute ("procorder"))
-                                                               : defaultOrderText;
+                                                               : juce::String (ProcOrderData::defaultOrderText);
         undoManager.beginNewTransaction();
         uistateTree.setProperty ("procorder", order, &undoManager);
         procOrderData.setNewOrderStr (order);
