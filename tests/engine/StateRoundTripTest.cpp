@@ -227,12 +227,14 @@ TEST (StateRoundTrip, EveryAcceptedStateSavesWhatLoadsBack)
                             numCases);
 }
 
-// The same states restored while the message thread is stuck. Fewer under ThreadSanitizer, which
-// runs this test for its host threads and is many times slower.
+// The same states restored while the message thread is stuck. Fewer under the sanitizers, which
+// are many times slower (ThreadSanitizer runs this test for its host threads).
 TEST (StateRoundTrip, EveryAcceptedStateSavedWhileParkedLoadsBack)
 {
 #if defined(__SANITIZE_THREAD__)
     constexpr int numCases = 100;
+#elif defined(__SANITIZE_ADDRESS__)
+    constexpr int numCases = 200;
 #else
     constexpr int numCases = 800;
 #endif
