@@ -23,7 +23,8 @@ set(TARNIX_THREAD_TESTS
     # Threads of the test's own, writing or reading beside the message thread.
     "^HostStateThread[.]"
     "^StateRoundTrip[.](EveryAcceptedStateSavedWhileParkedLoadsBack|NamesAndOrderListsOfEscapedCharacters)$"
-    "^HostStateBridgeTest[.](OffTheMessageThread|OneWaitPerStall|WaitsSideBySide|EightInstances|ASaveThatCannotWait|ASaveWhileARestoreIsParked)"
+    "^HostStateBridgeTest[.](EightInstances|ASaveThatCannotWait|ASaveWhileARestoreIsParked)"
+    "^MessageThreadStallTest[.]"
     "^QoLevelMeterUnit[.]"
     "^QoLevelMeterUnitThreads[.]"
     "^ThreadLabelCheck[.]"

@@ -1,5 +1,6 @@
 #include "engine/PluginProcessor.h"
 
+#include "engine/MessageThreadStall.h"
 #include "engine/Tarnix_DelayModeEngineMain.h"
 #include "gui/editor/PluginEditor.h"
 #include "params/QoSafeXml.h"
@@ -784,7 +785,7 @@ void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         {
             juce::XmlElement element (stateRootTag);
             // Without the message thread's lock, its texts are those it last kept for us.
-            if (! HostStateBridge::callWithMessageThreadLocked ([&] { saveStateToXML (element); }))
+            if (! MessageThreadStall::callWithMessageThreadLocked ([&] { saveStateToXML (element); }))
                 writeState (element, hostStateBridge.keptTexts());
             copyXmlToBinary (element, saved);
         }
@@ -792,7 +793,8 @@ void TarnixAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
     catch (...)
     {
-        // Out of memory: the host keeps what it had rather than a torn state.
+        // Out of memory: destData stays as the host handed it (JUCE's wrappers hand an empty
+        // block, which the host then stores), never a torn state.
     }
 }
 
@@ -803,7 +805,7 @@ void TarnixAudioProcessor::setStateInformation (const void* data, int sizeInByte
         auto text = checkedChunkText (data, sizeInBytes);
         auto element = text ? qo::safexml::parse (*text) : nullptr;
         const bool ours = element != nullptr && element->getTagName().equalsIgnoreCase (stateRootTag);
-        const bool applied = HostStateBridge::callWithMessageThreadLocked ([&] {
+        const bool applied = MessageThreadStall::callWithMessageThreadLocked ([&] {
             if (element != nullptr)
             {
                 // This state supersedes one still parked.

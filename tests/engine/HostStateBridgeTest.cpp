@@ -1,4 +1,5 @@
 #include "engine/HostStateBridge.h"
+#include "engine/MessageThreadStallProbe.h"
 #include "engine/ProcessorTestSupport.h"
 #include "params/QoSafeXml.h"
 
@@ -18,44 +19,17 @@
 namespace hoststatebridgetest
 {
 using tarnix::test::chunkWithText;
+using tarnix::test::feedbackOf;
 using tarnix::test::rawValues;
+using tarnix::test::stateNamed;
 using tarnix::test::textOf;
+using tarnix::test::whileMessageThreadHeld;
 
 namespace
 {
-// Runs fn on a host thread while this thread, the message thread, runs no message at all: it is
-// held, as by a host's UI thread that waits for the thread that restores.
-void whileMessageThreadHeld (const std::function<void()>& fn)
-{
-    std::thread host (fn);
-    host.join();
-}
-
 void runMessageLoop (int ms = 50)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-juce::MemoryBlock chunkOf (const juce::XmlElement& element)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (element, block);
-    return block;
-}
-
-// A state of the plug-in's own making, with the given name and one parameter moved.
-juce::MemoryBlock stateNamed (const juce::String& name, double feedback)
-{
-    TarnixAudioProcessor source;
-    auto element = source.getXmlStateForSaveingPreset();
-    element.setAttribute ("presetName", name);
-    element.setAttribute ("simpl_fb", feedback);
-    return chunkOf (element);
-}
-
-float feedbackOf (TarnixAudioProcessor& p)
-{
-    return p.getValueTreeState().getRawParameterValue ("simpl_fb")->load();
 }
 
 // Every test starts with a message thread that has run since any earlier stall.
@@ -65,76 +39,12 @@ protected:
     void SetUp() override
     {
         runMessageLoop (20);
-        ASSERT_FALSE (HostStateBridge::isMessageThreadStuck());
+        ASSERT_FALSE (MessageThreadStall::isMessageThreadStuck());
     }
 
     void TearDown() override { runMessageLoop (20); }
 };
 } // namespace
-
-TEST_F (HostStateBridgeTest, OffTheMessageThreadFnRunsHoldingItsLock)
-{
-    bool ran = false, lockHeld = false;
-    tarnix::test::onHostThread ([&] {
-        EXPECT_TRUE (HostStateBridge::callWithMessageThreadLocked ([&] {
-            ran = true;
-            lockHeld = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager();
-        }));
-    });
-    EXPECT_TRUE (ran);
-    EXPECT_TRUE (lockHeld);
-
-    // On the message thread itself it runs at once, stuck or not.
-    HostStateBridge::markMessageThreadStuck();
-    ran = false;
-    EXPECT_TRUE (HostStateBridge::callWithMessageThreadLocked ([&] { ran = true; }));
-    EXPECT_TRUE (ran);
-}
-
-// A held message thread costs the first call one wait; every later call, from any thread, gives
-// up at once until the message thread has run; then the next call waits again.
-TEST_F (HostStateBridgeTest, OneWaitPerStall)
-{
-    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
-    int ran = 0;
-    std::vector<bool> results;
-    whileMessageThreadHeld ([&] {
-        for (int call = 0; call < 5; ++call)
-            results.push_back (HostStateBridge::callWithMessageThreadLocked ([&] { ++ran; }));
-    });
-    std::thread other ([&] { results.push_back (HostStateBridge::callWithMessageThreadLocked ([&] { ++ran; })); });
-    other.join();
-
-    EXPECT_EQ (results, std::vector<bool> (6, false));
-    EXPECT_EQ (ran, 0);
-    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u);
-    EXPECT_TRUE (HostStateBridge::isMessageThreadStuck());
-
-    runMessageLoop();
-    EXPECT_FALSE (HostStateBridge::isMessageThreadStuck()) << "the message thread ran: calls wait for it again";
-    tarnix::test::onHostThread ([&] { EXPECT_TRUE (HostStateBridge::callWithMessageThreadLocked ([&] { ++ran; })); });
-    EXPECT_EQ (ran, 1);
-    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 2u);
-}
-
-// Calls that wait side by side when the stall is found all give up with the first.
-TEST_F (HostStateBridgeTest, WaitsSideBySideEndTogether)
-{
-    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
-    std::atomic<int> gaveUp { 0 };
-    std::vector<std::thread> hosts;
-    for (int i = 0; i < 4; ++i)
-        hosts.emplace_back ([&] {
-            if (! HostStateBridge::callWithMessageThreadLocked ([] {}))
-                ++gaveUp;
-        });
-    for (auto& t : hosts)
-        t.join();
-    EXPECT_EQ (gaveUp.load(), 4);
-    // Each waited at most once: none started a second wait after the stall was found.
-    EXPECT_LE (HostStateBridge::lockWaitsBegun() - waitsBefore, 4u);
-    EXPECT_GE (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u);
-}
 
 TEST_F (HostStateBridgeTest, AParkedRestoreIsDroppedOnlyOnceApplied)
 {
@@ -178,7 +88,7 @@ TEST_F (HostStateBridgeTest, EightInstancesRestoredDuringOneStall)
     }
     const auto before = rawValues (*instances[0]);
 
-    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
+    const auto waitsBefore = MessageThreadStallProbe::lockWaitsBegun();
     std::vector<juce::MemoryBlock> savedMeanwhile (numInstances);
     std::vector<std::vector<float>> valuesMeanwhile (numInstances);
     whileMessageThreadHeld ([&] {
@@ -189,7 +99,7 @@ TEST_F (HostStateBridgeTest, EightInstancesRestoredDuringOneStall)
             instances[(size_t) i]->getStateInformation (savedMeanwhile[(size_t) i]);
         }
     });
-    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u) << "only the first call waited";
+    EXPECT_EQ (MessageThreadStallProbe::lockWaitsBegun() - waitsBefore, 1u) << "only the first call waited";
 
     for (int i = 0; i < numInstances; ++i)
     {
@@ -217,7 +127,7 @@ TEST_F (HostStateBridgeTest, ASaveThatCannotWaitReadsOnlyWhatTheMessageThreadKep
     const juce::StringArray names { "Dub Echo", "Tape " + eAcute, "Ping > Pong", "Long" + juce::String::repeatedString ("x", 200) };
     const juce::StringArray orders { "TB:1 2 3 4 5 6", "TB:6 5 4 3 2 1", "TB:2 1 3 4 6 5" };
     const juce::StringArray paths { "/presets/a.zip", "/presets/" + eAcute + "/b.zip", "" };
-    const auto waitsBefore = HostStateBridge::lockWaitsBegun();
+    const auto waitsBefore = MessageThreadStallProbe::lockWaitsBegun();
 
     std::atomic<bool> savesDone { false };
     std::vector<juce::MemoryBlock> saves;
@@ -239,7 +149,7 @@ TEST_F (HostStateBridgeTest, ASaveThatCannotWaitReadsOnlyWhatTheMessageThreadKep
         processor.uistateTree.setProperty ("masterlock", i % 2, nullptr);
     }
     host.join();
-    EXPECT_EQ (HostStateBridge::lockWaitsBegun() - waitsBefore, 1u);
+    EXPECT_EQ (MessageThreadStallProbe::lockWaitsBegun() - waitsBefore, 1u);
 
     std::set<juce::String> seenNames;
     for (const auto& save : saves)
@@ -287,7 +197,7 @@ TEST_F (HostStateBridgeTest, ASaveWhileARestoreIsParkedLoadsBack)
 
         TarnixAudioProcessor parked;
         juce::MemoryBlock savedWhileParked;
-        HostStateBridge::markMessageThreadStuck();
+        MessageThreadStallProbe::markMessageThreadStuck();
         whileMessageThreadHeld ([&] {
             parked.setStateInformation (chunk.getData(), (int) chunk.getSize());
             parked.getStateInformation (savedWhileParked);

@@ -1,3 +1,4 @@
+#include "engine/MessageThreadStall.h"
 #include "engine/PluginProcessor.h"
 #include "engine/ProcessorTestSupport.h"
 #include "gui/GuiTestSupport.h"
@@ -222,7 +223,7 @@ TEST (HostStateThread, CallsWhileTheMessageThreadWaitsForTheHostsThreadReturn)
             fn();
             done = true;
         });
-        const auto giveUp = std::chrono::steady_clock::now() + HostStateBridge::messageLockWait * 15;
+        const auto giveUp = std::chrono::steady_clock::now() + MessageThreadStall::messageLockWait * 15;
         while (! done.load() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         const bool returned = done.load();

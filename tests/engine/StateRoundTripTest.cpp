@@ -1,3 +1,4 @@
+#include "MessageThreadStallProbe.h"
 #include "ProcessorTestSupport.h"
 
 #include "gui/editor/PresetFiles.h"
@@ -77,7 +78,7 @@ void expectParkedSaveLoadsBack (TarnixAudioProcessor& a, const juce::MemoryBlock
     TarnixAudioProcessor parked;
     const auto before = heldBy (parked);
     juce::MemoryBlock saved;
-    HostStateBridge::markMessageThreadStuck();
+    MessageThreadStallProbe::markMessageThreadStuck();
     std::thread host ([&] {
         parked.setStateInformation (chunk.getData(), (int) chunk.getSize());
         parked.getStateInformation (saved);
@@ -89,7 +90,7 @@ void expectParkedSaveLoadsBack (TarnixAudioProcessor& a, const juce::MemoryBlock
     b.setStateInformation (saved.getData(), (int) saved.getSize());
     expectSameHeld (a, b, what + " (saved while parked)");
 
-    for (int i = 0; i < 100 && HostStateBridge::isMessageThreadStuck(); ++i)
+    for (int i = 0; i < 100 && MessageThreadStall::isMessageThreadStuck(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     expectSameHeld (a, parked, what + " (parked, then applied)");
