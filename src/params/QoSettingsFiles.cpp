@@ -6,7 +6,11 @@
 
 QoSettingsFiles::~QoSettingsFiles()
 {
-    // The user's set saves itself on destruction and falls back on the all-users one.
+    // JUCE's set would save itself on destruction without the check below: a save still due is
+    // made here, and the set then lets go. It falls back on the all-users one, which goes last.
+    saveIfNeeded();
+    if (user != nullptr)
+        user->setNeedsToBeSaved (false);
     user.reset();
     common.reset();
 }
@@ -55,20 +59,39 @@ void QoSettingsFiles::openUserFile()
     user->setFallbackPropertySet (common.get());
 }
 
+void QoSettingsFiles::refuseUserFile()
+{
+    auto previous = std::move (user);
+    previous->setNeedsToBeSaved (false);
+    userFileRefused = true;
+    user = std::make_unique<juce::PropertiesFile> (juce::File(), storage.options);
+    user->setFallbackPropertySet (common.get());
+    user->addAllPropertiesFrom (*previous);
+    user->setNeedsToBeSaved (true);
+}
+
 bool QoSettingsFiles::saveIfNeeded()
 {
     if (user == nullptr || ! user->needsToBeSaved())
         return true;
+
+    // The file may have been replaced since it was read, by hand while the host runs: one the
+    // reader refuses now is handled as one refused at start, and never written over unkept.
+    const auto& target = storage.userFile;
+    const bool readable = mayBeRead (target);
     if (! userFileRefused)
-        return user->saveIfNeeded();
+    {
+        if (readable)
+            return user->saveIfNeeded();
+        refuseUserFile();
+    }
 
     // A setting changed: the user's set takes the refused file's place. The refused file keeps
     // its bytes under a new name first (unless another instance has replaced it meanwhile); ours
     // is written to a new file beside it and renamed over it, so JUCE never reads those bytes.
-    const auto& target = storage.userFile;
     if (target.isDirectory())
         return false;
-    if (! mayBeRead (target) && qo::files::keepUnderNewName (target, "refused") == juce::File() && target.exists())
+    if (! readable && qo::files::keepUnderNewName (target, "refused") == juce::File() && target.exists())
         return false;
     {
         const juce::TemporaryFile temp (target);

@@ -10,7 +10,8 @@
 // PropertiesFile parses its file itself, with no limits, so it only gets a file that passed the
 // checks every outside text passes. Any other counts as absent until a setting changes; it is then
 // kept beside ours as "<its name>.refused-<n>", so a file edited by hand is not lost without a
-// trace. Message thread only.
+// trace. Each save checks the file again: one replaced by hand after it was read goes aside too.
+// Message thread only.
 class QoSettingsFiles
 {
 public:
@@ -38,6 +39,8 @@ private:
     // True when JUCE may open the file: it is missing, or it passes the checks above.
     bool mayBeRead (const juce::File& file) const;
     void openUserFile();
+    // From now on the user's set is written only in the refused file's place, never over it.
+    void refuseUserFile();
 
     Storage storage;
     std::unique_ptr<juce::PropertiesFile> common;

@@ -650,6 +650,45 @@ TEST_F (PluginSettingStateTest, RefusedFileIsKeptUnderAFreeNameBeforeItIsReplace
     EXPECT_EQ (folderEntries(), "Tarnix free.ini|Tarnix free.ini.refused-1|Tarnix free.ini.refused-2|Tarnix free.ini.refused-3");
 }
 
+// The file is checked again before each write over it. One replaced by hand while the plug-in
+// runs and still readable is written over, the settings in memory winning, as JUCE does; one the
+// reader refuses now (a closing quote lost in the edit) is kept aside first, as one refused at
+// start, and ours takes its place.
+TEST_F (PluginSettingStateTest, AFileRefusedAfterStartIsKeptAsideBeforeItIsWrittenOver)
+{
+    writeSettings (props ({ { "window_scalefactor", "2" } }));
+    PluginSettingState settings;
+    settings.readSettingFile();
+    settings.window_scalefactor = 1.5f;
+    settings.updateAndSaveSettingFile();
+    ASSERT_EQ (savedValue ("window_scalefactor"), "1.5");
+
+    writeSettings (props ({ { "window_scalefactor", "3" }, { "window_width", "1300" } }));
+    settings.window_scalefactor = 1.25f;
+    settings.updateAndSaveSettingFile();
+    EXPECT_EQ (savedValue ("window_scalefactor"), "1.25");
+    EXPECT_EQ (savedValue ("window_width"), "1100") << "the settings in memory win";
+    EXPECT_EQ (folderEntries(), "Tarnix free.ini");
+
+    // The edit as meant, then with its closing quote lost.
+    const auto edit = props ({ { "presetLocation", "/home/someone/My Presets" }, { "window_scalefactor", "3" } });
+    auto lostQuote = edit;
+    lostQuote.erase (lostQuote.find ("Presets\"") + 7, 1);
+    ASSERT_NE (lostQuote.find ("val=\"/home/someone/My Presets/>"), std::string::npos);
+    writeSettings (lostQuote);
+    settings.window_scalefactor = 1.75f;
+    settings.updateAndSaveSettingFile();
+    EXPECT_EQ (fileBytes (settingsFile().getSiblingFile ("Tarnix free.ini.refused-1")), lostQuote);
+    EXPECT_EQ (savedValues().size(), std::size (tenKeys));
+    EXPECT_EQ (savedValue ("window_scalefactor"), "1.75");
+
+    // The file is ours again: later changes go into it, and nothing more is kept aside.
+    settings.window_scalefactor = 2.0f;
+    settings.updateAndSaveSettingFile();
+    EXPECT_EQ (savedValue ("window_scalefactor"), "2.0");
+    EXPECT_EQ (folderEntries(), "Tarnix free.ini|Tarnix free.ini.refused-1");
+}
+
 // The file's reader has bounds of its own: 256 KiB in all (ours holds at most about 120 KiB).
 TEST_F (PluginSettingStateTest, FileIsReadUpToItsOwnSizeBound)
 {
