@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PluginProcessor.h"
+#include "params/TextBytesSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -23,16 +25,10 @@ inline std::vector<float> rawValues (TarnixAudioProcessor& p)
     return v;
 }
 
-// A host chunk as the plug-in frames its state: magic, length, the text and a zero byte.
-inline juce::MemoryBlock chunkWithText (const juce::String& text)
+// A host chunk of this text, framed as the plug-in frames its state.
+inline juce::MemoryBlock chunkWithText (const juce::String& text, std::optional<int> lengthField = {})
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return block;
+    return chunkOfBytes (text.toStdString(), lengthField);
 }
 
 // The text of a host chunk.
@@ -55,6 +51,31 @@ inline void onHostThread (const std::function<void()>& fn)
     while (! done.load())
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     host.join();
+}
+
+// Runs fn on a host thread while this thread, the message thread, runs no message at all: it is
+// held, as by a host's UI thread that waits for the thread that restores.
+inline void whileMessageThreadHeld (const std::function<void()>& fn)
+{
+    std::thread host (fn);
+    host.join();
+}
+
+// A state of the plug-in's own making, with the given name and one parameter moved.
+inline juce::MemoryBlock stateNamed (const juce::String& name, double feedback)
+{
+    TarnixAudioProcessor source;
+    auto element = source.getXmlStateForSaveingPreset();
+    element.setAttribute ("presetName", name);
+    element.setAttribute ("simpl_fb", feedback);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (element, block);
+    return block;
+}
+
+inline float feedbackOf (TarnixAudioProcessor& p)
+{
+    return p.getValueTreeState().getRawParameterValue ("simpl_fb")->load();
 }
 
 // A host play head: tempo, playing flag and a position that advances with each block.

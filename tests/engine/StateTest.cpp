@@ -12,7 +12,9 @@
 // Named per file: the test files compile in batches, which share one scope.
 namespace statetest
 {
+using tarnix::test::chunkWithText;
 using tarnix::test::rawValues;
+using tarnix::test::textOf;
 
 namespace
 {
@@ -20,26 +22,6 @@ juce::MemoryBlock chunkOf (TarnixAudioProcessor& p)
 {
     juce::MemoryBlock block;
     p.getStateInformation (block);
-    return block;
-}
-
-juce::String textOf (const juce::MemoryBlock& block)
-{
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-}
-
-constexpr int lengthOfText = std::numeric_limits<int>::min();
-
-juce::MemoryBlock chunkWithText (const juce::String& text, int lengthField = lengthOfText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    const auto utf8 = text.toUTF8();
-    const int n = (int) std::strlen (utf8.getAddress());
-    out.writeInt (lengthField == lengthOfText ? n : lengthField);
-    out.write (utf8.getAddress(), (size_t) n);
-    out.writeByte (0);
     return block;
 }
 

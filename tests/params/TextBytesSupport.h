@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 // Text as bytes, for tests of what comes in from outside.
@@ -12,6 +13,20 @@ namespace tarnix::test
 inline juce::String rawString (const std::string& bytes)
 {
     return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+}
+
+// A host chunk as the plug-in frames its state (JUCE's XML in binary): magic, the length field
+// (the text's byte count unless one is given), the text's bytes as they are, and a zero byte.
+inline juce::MemoryBlock chunkOfBytes (const std::string& text, std::optional<int> lengthField = {})
+{
+    juce::MemoryBlock chunk;
+    juce::MemoryOutputStream out (chunk, false);
+    out.writeInt (0x21324356);
+    out.writeInt (lengthField.value_or ((int) text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    out.flush();
+    return chunk;
 }
 
 inline std::string repeatedBytes (const std::string& piece, int times)

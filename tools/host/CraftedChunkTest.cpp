@@ -399,6 +399,7 @@ struct OverlongCase
     std::string bytes;
 };
 
+using tarnix::test::chunkOfBytes;
 using tarnix::test::repeatedBytes;
 
 // `savedState` is the plug-in's own state text, for the case that changes one value of it.
@@ -420,19 +421,6 @@ std::vector<OverlongCase> overlongCases (const std::string& savedState)
                            savedState.substr (0, at + order.size()) + "TB:" + repeatedBytes ("\xe0\x80\xb1", 20'000)
                                + savedState.substr (end) });
     return cases;
-}
-
-// JUCE's XML-in-binary layout around text bytes taken as they are.
-juce::MemoryBlock chunkOfBytes (const std::string& text)
-{
-    juce::MemoryBlock chunk;
-    juce::MemoryOutputStream out (chunk, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
-    return chunk;
 }
 
 TEST (OverlongUtf8Chunk, IsRefusedThroughBothBundlesAndTheHostProcessLives)
