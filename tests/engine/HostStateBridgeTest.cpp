@@ -20,6 +20,7 @@ namespace hoststatebridgetest
 {
 using tarnix::test::chunkWithText;
 using tarnix::test::feedbackOf;
+using tarnix::test::runMessageLoop;
 using tarnix::test::rawValues;
 using tarnix::test::stateNamed;
 using tarnix::test::textOf;
@@ -27,22 +28,8 @@ using tarnix::test::whileMessageThreadHeld;
 
 namespace
 {
-void runMessageLoop (int ms = 50)
+class HostStateBridgeTest : public tarnix::test::AfterAnyStallTest
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-// Every test starts with a message thread that has run since any earlier stall.
-class HostStateBridgeTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        runMessageLoop (20);
-        ASSERT_FALSE (MessageThreadStall::isMessageThreadStuck());
-    }
-
-    void TearDown() override { runMessageLoop (20); }
 };
 } // namespace
 

@@ -12,27 +12,14 @@
 namespace messagethreadstalltest
 {
 using tarnix::test::feedbackOf;
+using tarnix::test::runMessageLoop;
 using tarnix::test::stateNamed;
 using tarnix::test::whileMessageThreadHeld;
 
 namespace
 {
-void runMessageLoop (int ms = 50)
+class MessageThreadStallTest : public tarnix::test::AfterAnyStallTest
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
-}
-
-// Every test starts with a message thread that has run since any earlier stall.
-class MessageThreadStallTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        runMessageLoop (20);
-        ASSERT_FALSE (MessageThreadStall::isMessageThreadStuck());
-    }
-
-    void TearDown() override { runMessageLoop (20); }
 };
 } // namespace
 
