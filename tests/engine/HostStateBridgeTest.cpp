@@ -26,12 +26,7 @@ using tarnix::test::stateNamed;
 using tarnix::test::textOf;
 using tarnix::test::whileMessageThreadHeld;
 
-namespace
-{
-class HostStateBridgeTest : public tarnix::test::AfterAnyStallTest
-{
-};
-} // namespace
+using HostStateBridgeTest = tarnix::test::AfterAnyStallTest;
 
 TEST_F (HostStateBridgeTest, AParkedRestoreIsDroppedOnlyOnceApplied)
 {

@@ -16,12 +16,7 @@ using tarnix::test::runMessageLoop;
 using tarnix::test::stateNamed;
 using tarnix::test::whileMessageThreadHeld;
 
-namespace
-{
-class MessageThreadStallTest : public tarnix::test::AfterAnyStallTest
-{
-};
-} // namespace
+using MessageThreadStallTest = tarnix::test::AfterAnyStallTest;
 
 TEST_F (MessageThreadStallTest, OffTheMessageThreadFnRunsHoldingItsLock)
 {
